@@ -1,0 +1,99 @@
+#include "experiment/Experiment.h"
+
+#include <cmath>
+
+#include "experiment/NumberText.h"
+#include "experiment/UUtils.h"
+
+namespace kinetics {
+
+namespace {
+
+constexpr long double PreExponentialFactor = 8.91L;
+constexpr long double GasConstant = 8.31L;
+
+double RateConstantAt(double activationEnergy, double temperature) {
+  const long double product = GasConstant * static_cast<long double>(temperature);
+  const long double exponent = -static_cast<long double>(activationEnergy) / product;
+  return static_cast<double>(std::exp(exponent) * PreExponentialFactor);
+}
+
+// Order 0 (before any start) has no law: the concentration stays as it is.
+double ConcentrationAt(const ExperimentState& state) {
+  const long double k = state.RateConstant;
+  const long double t = state.ElapsedSeconds;
+  const long double c0 = InitialConcentration;
+  switch (state.ReactionOrder) {
+  case 1:
+    return static_cast<double>(std::exp(-k * t) * c0);
+  case 2:
+    return static_cast<double>(1.0L / (1.0L / c0 + k * t));
+  default:
+    return state.Concentration;
+  }
+}
+
+} // namespace
+
+StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
+                     std::string_view temperatureText, std::mt19937& random) {
+  double activationEnergy = 0.0;
+  switch (catalystIndex) {
+  case 0:
+    activationEnergy = ActivationEnergyWithoutCatalyst;
+    break;
+  case 1:
+    activationEnergy = ActivationEnergyWithCatalyst;
+    break;
+  default:
+    return {StartOutcome::RefusedNoCatalyst, {}};
+  }
+  state.ActivationEnergy = activationEnergy;
+
+  switch (orderIndex) {
+  case 0:
+    state.ReactionOrder = 1;
+    break;
+  case 1:
+    state.ReactionOrder = 2;
+    break;
+  default:
+    state.ReactionOrder = 1 + std::uniform_int_distribution<std::int32_t>(0, 1)(random);
+    break;
+  }
+
+  std::string repaired = FixDecimalSeparator(temperatureText);
+  const std::optional<double> temperature = ParseTemperature(repaired);
+  state.Temperature = temperature.value_or(FallbackTemperature);
+
+  state.NextRow = 1;
+  state.RateConstant = RateConstantAt(state.ActivationEnergy, state.Temperature);
+  state.ElapsedSeconds = 0;
+  state.Concentration = ConcentrationAt(state);
+
+  return {temperature ? StartOutcome::Started : StartOutcome::StartedAtFallbackTemperature,
+          std::move(repaired)};
+}
+
+void ResetRun(ExperimentState& state) {
+  state.NextRow = 1;
+  state.ElapsedSeconds = 0;
+}
+
+bool TickRun(ExperimentState& state) {
+  ++state.ElapsedSeconds;
+  state.Concentration = ConcentrationAt(state);
+  return state.ElapsedSeconds >= TimeLimitSeconds || state.NextRow > ReadingRows;
+}
+
+RecordResult RecordReading(ExperimentState& state) {
+  const bool rowInTable = state.NextRow >= 1 && state.NextRow <= ReadingRows;
+  if (!rowInTable || state.ElapsedSeconds >= TimeLimitSeconds) {
+    return {RecordOutcome::Refused, 0, {}, {}};
+  }
+  const int row = state.NextRow++;
+  return {state.NextRow > ReadingRows ? RecordOutcome::Full : RecordOutcome::Recorded, row,
+          FormatSeconds(state.ElapsedSeconds), FormatConcentration(state.Concentration)};
+}
+
+} // namespace kinetics

@@ -1,0 +1,74 @@
+#pragma once
+
+// The simulation behind the lab work: one experiment's variables and the four
+// operations that the lab work window performs on them. Nothing here shows
+// anything; each operation answers with an outcome that the window mirrors.
+//
+// The model, evaluated in extended precision and rounded to double on store:
+//   rate constant (Arrhenius)  k = A · exp(−E / (R · T))
+//       A = 8.91, R = 8.31 J/(mol·K), E in J/mol, T in K, k per second
+//   first order                C(t) = exp(−k · t) · C0
+//   second order               C(t) = 1 / (1/C0 + k · t)
+//       C in mol/l, t the simulated seconds since the start, C0 = 1 mol/l
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace kinetics {
+
+inline constexpr double InitialConcentration = 1.0;
+
+inline constexpr double ActivationEnergyWithoutCatalyst = 20000.0;
+inline constexpr double ActivationEnergyWithCatalyst = 16000.0;
+inline constexpr double FallbackTemperature = 283.0;
+inline constexpr std::int32_t TimeLimitSeconds = 300;
+inline constexpr std::int32_t ReadingRows = 5;
+
+// One record for the whole run of the program, shared by every lab work window.
+struct ExperimentState {
+  std::int32_t ReactionOrder = 0; // 1 or 2 once started; 0 before the first start
+  std::int32_t NextRow = 0;       // table row for the next reading, 1..5; 6: full
+  std::int32_t ElapsedSeconds = 0;
+  double Concentration = 0.0;
+  double RateConstant = 0.0;
+  double Temperature = 0.0;
+  double ActivationEnergy = 0.0;
+};
+
+enum class StartOutcome { RefusedNoCatalyst, Started, StartedAtFallbackTemperature };
+
+struct StartResult {
+  StartOutcome outcome;
+  std::string repairedText; // the typed temperature after the separator repair; empty when refused
+};
+
+// Choice indexes come from radio groups: -1 means nothing chosen.
+// Catalyst 0: none (E = 20000), 1: present (E = 16000), other: refused without
+// touching the state or the random source. Order 0: first, 1: second, other:
+// first or second drawn from `random`. A temperature that is not a number or
+// not above 0 is replaced by 283 K.
+StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
+                     std::string_view temperatureText, std::mt19937& random);
+
+// Empties the table and rewinds the time; the values of the last run stay.
+void ResetRun(ExperimentState& state);
+
+// One simulated second. Answers true when the run must stop now: at the time
+// limit, or on the first tick after the table filled up.
+bool TickRun(ExperimentState& state);
+
+enum class RecordOutcome { Recorded, Full, Refused };
+
+struct RecordResult {
+  RecordOutcome outcome;
+  int row; // 1..5 for a reading; 0 when refused
+  std::string timeText, concentrationText;
+};
+
+// Takes a reading into row NextRow. Refused once the table is full or the
+// time limit is reached; never writes outside rows 1..5.
+RecordResult RecordReading(ExperimentState& state);
+
+} // namespace kinetics

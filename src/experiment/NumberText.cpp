@@ -1,0 +1,208 @@
+#include "experiment/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace kinetics {
+
+namespace {
+
+char decimalSeparator = '.';
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Largest exponent that a typed number may carry; more digits are rejected.
+constexpr int ExponentLimit = 500;
+
+long double ScaleByPowerOfTen(long double value, int exponent) {
+  const auto scale = [](long double x, int step) {
+    const long double power = std::pow(10.0L, static_cast<long double>(std::abs(step)));
+    return step >= 0 ? x * power : x / power;
+  };
+  // A power of ten beyond the extended range would overflow even where the
+  // scaled value still fits, so such a scale is applied in two halves.
+  constexpr int LargestExtendedPower = 4900;
+  if (std::abs(exponent) <= LargestExtendedPower) {
+    return scale(value, exponent);
+  }
+  return scale(scale(value, exponent / 2), exponent - exponent / 2);
+}
+
+std::string Decimal(int number) {
+  std::array<char, 16> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+  return {buffer.data(), result.ptr}; // 16 characters hold any int
+}
+
+// Values from here on round to infinity when stored as a double: DBL_MAX plus
+// half of its last unit.
+constexpr long double DoubleOverflowThreshold =
+    static_cast<long double>(std::numeric_limits<double>::max()) + 0x1p970L;
+
+} // namespace
+
+char LocaleDecimalSeparator() { return decimalSeparator; }
+
+void SetLocaleDecimalSeparator(char separator) {
+  const bool printable = separator > ' ' && separator < 0x7f;
+  const bool ambiguous = IsDigit(separator) || separator == '+' || separator == '-' ||
+                         separator == 'e' || separator == 'E';
+  decimalSeparator = printable && !ambiguous ? separator : '.';
+}
+
+std::optional<double> ParseTemperature(std::string_view text) {
+  std::size_t i = 0;
+  const auto at = [&](std::size_t index) { return index < text.size() ? text[index] : '\0'; };
+  const auto skipSpaces = [&] {
+    while (at(i) == ' ') {
+      ++i;
+    }
+  };
+
+  skipSpaces();
+  bool negative = false;
+  if (at(i) == '+' || at(i) == '-') {
+    negative = at(i) == '-';
+    ++i;
+  }
+
+  long double mantissa = 0.0L;
+  int fractionDigits = 0;
+  bool sawDigitOrSeparator = false;
+  while (IsDigit(at(i))) {
+    mantissa = mantissa * 10.0L + (at(i) - '0');
+    sawDigitOrSeparator = true;
+    ++i;
+  }
+  if (i < text.size() && text[i] == decimalSeparator) {
+    sawDigitOrSeparator = true;
+    ++i;
+    while (IsDigit(at(i))) {
+      mantissa = mantissa * 10.0L + (at(i) - '0');
+      ++fractionDigits;
+      ++i;
+    }
+  }
+  if (!sawDigitOrSeparator) {
+    return std::nullopt;
+  }
+
+  int exponent = 0;
+  if (at(i) == 'E' || at(i) == 'e') {
+    ++i;
+    bool exponentNegative = false;
+    if (at(i) == '+' || at(i) == '-') {
+      exponentNegative = at(i) == '-';
+      ++i;
+    }
+    while (exponent < ExponentLimit && IsDigit(at(i))) {
+      exponent = exponent * 10 + (at(i) - '0');
+      ++i;
+    }
+    if (exponentNegative) {
+      exponent = -exponent;
+    }
+  }
+
+  skipSpaces();
+  if (i != text.size()) {
+    return std::nullopt;
+  }
+  if (std::isinf(mantissa)) {
+    return std::nullopt;
+  }
+
+  long double value = 0.0L;
+  if (mantissa != 0.0L) {
+    // A digit string of any length shifts the scale; keep it within int.
+    const long long scale = static_cast<long long>(exponent) - fractionDigits;
+    constexpr long long beyondAnyRange = 20000;
+    if (scale > beyondAnyRange) {
+      return std::nullopt;
+    }
+    value = scale < -beyondAnyRange ? 0.0L : ScaleByPowerOfTen(mantissa, static_cast<int>(scale));
+  }
+  if (std::isinf(value) || value >= DoubleOverflowThreshold) {
+    return std::nullopt;
+  }
+  if (negative) {
+    value = -value;
+  }
+
+  const double stored = static_cast<double>(value);
+  if (!(stored > 0.0)) {
+    return std::nullopt;
+  }
+  return stored;
+}
+
+std::string FormatConcentration(double value) {
+  if (std::isnan(value)) {
+    return "NAN";
+  }
+  if (std::isinf(value)) {
+    return value < 0 ? "-INF" : "INF";
+  }
+
+  std::string text;
+  if (value < 0) {
+    text += '-';
+    value = -value;
+  }
+
+  // 18 significant digits rounded to nearest: "d.ddddddddddddddddde±x".
+  std::array<char, 40> buffer{};
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                          std::chars_format::scientific, 17);
+  if (error != std::errc{}) {
+    return "NAN";
+  }
+  const std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  const std::size_t exponentAt = scientific.find('e');
+
+  std::array<int, 18> digits{};
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < exponentAt; ++k) {
+    if (IsDigit(scientific[k])) {
+      digits[count++] = scientific[k] - '0';
+    }
+  }
+  int exponent = 0;
+  std::from_chars(scientific.data() + exponentAt + 1 + (scientific[exponentAt + 1] == '+'),
+                  scientific.data() + scientific.size(), exponent);
+
+  constexpr std::size_t Written = 12;
+  if (digits[Written] >= 5) {
+    std::size_t k = Written;
+    while (k > 0 && digits[k - 1] == 9) {
+      digits[--k] = 0;
+    }
+    if (k == 0) {
+      digits[0] = 1;
+      ++exponent;
+    } else {
+      ++digits[k - 1];
+    }
+  }
+
+  text += static_cast<char>('0' + digits[0]);
+  text += decimalSeparator;
+  for (std::size_t k = 1; k < Written; ++k) {
+    text += static_cast<char>('0' + digits[k]);
+  }
+  text += 'E';
+  text += exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(exponent);
+  if (magnitude < 10) {
+    text += '0';
+  }
+  text += Decimal(magnitude);
+  return text;
+}
+
+std::string FormatSeconds(int seconds) { return Decimal(seconds); }
+
+} // namespace kinetics
