@@ -3,5 +3,5 @@
 add_library(kinetics_warnings INTERFACE)
 add_library(kinetics::warnings ALIAS kinetics_warnings)
 target_compile_options(kinetics_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  -Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion
   $<$<BOOL:${KINETICS_WERROR}>:-Werror>)

@@ -1,0 +1,16 @@
+#pragma once
+
+class QApplication;
+class QColor;
+class QWidget;
+
+// The program looks the same on every desktop: the classic style and
+// palette, and the designed font with a free substitute of close metrics that
+// has Cyrillic, so the captions fit the boxes they were designed for.
+void ApplyClassicLook(QApplication& application);
+
+// The colour an edit box fills its text area with.
+void SetBaseColor(QWidget& widget, const QColor& color);
+
+// The colour a window fills its background with.
+void SetWindowColor(QWidget& widget, const QColor& color);

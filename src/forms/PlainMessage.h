@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// How a window tells the user about bad input. The program shows a plain
+// message box; tests hand in a recorder so that no box blocks them.
+using Messenger = std::function<void(const QString& text)>;
+
+// The program file's name without its extension, first letter capital, the
+// rest lower case: "Kinetics" for the program.
+QString ApplicationTitle();
+
+// Modal, centred on the screen, no icon, one "OK" that answers Enter and Escape.
+void ShowPlainMessage(const QString& text);

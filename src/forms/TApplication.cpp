@@ -1,0 +1,59 @@
+#include "forms/TApplication.h"
+
+#include <QIcon>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <exception>
+
+#include "experiment/NumberText.h"
+#include "forms/ClassicLook.h"
+#include "forms/PlainMessage.h"
+
+namespace {
+
+void ReadDecimalSeparator() {
+  kinetics::SetLocaleDecimalSeparator(DecimalSeparatorOf(QLocale::system()));
+}
+
+} // namespace
+
+char DecimalSeparatorOf(const QLocale& locale) {
+  const QString separator = locale.decimalPoint();
+  if (separator.size() != 1 || separator.front().unicode() >= 0x80) {
+    return '.';
+  }
+  return static_cast<char>(separator.front().unicode());
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), errorReporter(ShowErrorMessage) {
+  Q_INIT_RESOURCE(kinetics);
+  ApplyClassicLook(*this);
+  setWindowIcon(QIcon(QStringLiteral(":/icon/kinetics-32.png")));
+  ReadDecimalSeparator();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    errorReporter(QString::fromUtf8(error.what()));
+  } catch (...) {
+    errorReporter(QStringLiteral("Unknown error"));
+  }
+  return false;
+}
+
+void TApplication::setErrorReporter(ErrorReporter reporter) { errorReporter = std::move(reporter); }
+
+bool TApplication::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) {
+    ReadDecimalSeparator();
+  }
+  return QApplication::event(event);
+}
+
+void ShowErrorMessage(const QString& text) {
+  QMessageBox::critical(nullptr, ApplicationTitle(), text, QMessageBox::Ok);
+}

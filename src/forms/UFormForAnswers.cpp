@@ -1,0 +1,16 @@
+#include "forms/UFormForAnswers.h"
+
+#include "ui_UFormForAnswers.h"
+
+TFormForAnswers* FormForAnswers = nullptr;
+
+TFormForAnswers::TFormForAnswers(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormForAnswers>()) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(size());
+  move(192, 106);
+}
+
+TFormForAnswers::~TFormForAnswers() = default;

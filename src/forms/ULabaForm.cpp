@@ -1,0 +1,178 @@
+#include "forms/ULabaForm.h"
+
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <chrono>
+
+#include "forms/ClassicLook.h"
+#include "forms/widgets/ClassicColors.h"
+#include "ui_ULabaForm.h"
+
+TLabaForm* LabaForm = nullptr;
+
+namespace {
+
+constexpr int NormalTickMs = 1000;
+constexpr int AcceleratedTickMs = 100;
+
+constexpr int TimeColumn = 1;
+constexpr int ConcentrationColumn = 2;
+
+QString ElapsedTimeCaption(int seconds) {
+  // The "c" is a Latin letter, as on the header "t,[c]".
+  return QStringLiteral("Текущее время %1 c.").arg(seconds);
+}
+
+} // namespace
+
+TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TLabaForm>()), Timer1(new QTimer(this)),
+      state(state), messenger(std::move(messenger)) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(size());
+
+  SetBaseColor(*ui->t, clBtnFace());
+  ui->Results->setColor(clActiveBorder());
+
+  // A group without a choice takes no tab stop, so its buttons go in the chain
+  // after the check box in the order of the groups.
+  QWidget* previous = ui->Accel;
+  for (QWidget* group :
+       {static_cast<QWidget*>(ui->Catalyst), static_cast<QWidget*>(ui->PoryadokRadio)}) {
+    for (QRadioButton* button : group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      setTabOrder(previous, button);
+      previous = button;
+    }
+  }
+
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setTimerType(Qt::PreciseTimer);
+
+  connect(ui->StartButton, &QPushButton::clicked, this, &TLabaForm::StartButtonClick);
+  connect(ui->WriteButton, &QPushButton::clicked, this, &TLabaForm::WriteButtonClick);
+  connect(ui->ClearButton, &QPushButton::clicked, this, &TLabaForm::ClearButtonClick);
+  connect(Timer1, &QTimer::timeout, this, &TLabaForm::MyOnTimer);
+
+  CreateMy();
+}
+
+TLabaForm::~TLabaForm() = default;
+
+void TLabaForm::CreateMy() {
+  random.seed(static_cast<std::mt19937::result_type>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  kinetics::ResetRun(state);
+  ui->t->clear();
+  ui->WriteButton->setEnabled(false);
+  ui->Accel->setChecked(false);
+  ui->Progress->setProgress(0);
+
+  TStringGrid& results = *ui->Results;
+  const int widths[] = {20, 30, 107};
+  for (int column = 0; column < 3; ++column) {
+    results.setColWidth(column, widths[column]);
+  }
+  results.setCell(0, 0, QStringLiteral("№"));
+  for (int row = 1; row <= kinetics::ReadingRows; ++row) {
+    results.setCell(0, row, QString::number(row));
+  }
+  results.setCell(TimeColumn, 0, QStringLiteral("t,[c]"));
+  results.setCell(ConcentrationColumn, 0, QStringLiteral("C,[моль/л]"));
+  for (const int column : {TimeColumn, ConcentrationColumn}) {
+    for (int row = 1; row <= kinetics::ReadingRows; ++row) {
+      results.setCell(column, row, QString());
+    }
+  }
+}
+
+void TLabaForm::StartButtonClick() {
+  const kinetics::StartResult result =
+      kinetics::StartRun(state, ui->Catalyst->itemIndex(), ui->PoryadokRadio->itemIndex(),
+                         ui->t->text().toStdString(), random);
+  if (result.outcome == kinetics::StartOutcome::RefusedNoCatalyst) {
+    messenger(QStringLiteral("Необходимо указать статус катализатора"));
+    return;
+  }
+
+  ui->WriteButton->setEnabled(true);
+  ui->t->setText(QString::fromStdString(result.repairedText));
+  Timer1->setInterval(ui->Accel->isChecked() ? AcceleratedTickMs : NormalTickMs);
+  if (result.outcome == kinetics::StartOutcome::StartedAtFallbackTemperature) {
+    messenger(QStringLiteral("Введено некоректное значение \"T\""));
+    ui->t->setText(QStringLiteral("283"));
+  }
+
+  ui->StartButton->setEnabled(false);
+  ui->t->setEnabled(false);
+  ui->Accel->setEnabled(false);
+  ui->Catalyst->setEnabled(false);
+  ui->PoryadokRadio->setEnabled(false);
+  Timer1->start();
+}
+
+void TLabaForm::MyOnTimer() {
+  const bool stop = kinetics::TickRun(state);
+  ui->Progress->setProgress(state.ElapsedSeconds);
+  ui->Label3->setText(ElapsedTimeCaption(state.ElapsedSeconds));
+  if (stop) {
+    StopTimer();
+    ui->WriteButton->setEnabled(false);
+  }
+}
+
+void TLabaForm::WriteButtonClick() {
+  const kinetics::RecordResult reading = kinetics::RecordReading(state);
+  switch (reading.outcome) {
+  case kinetics::RecordOutcome::Recorded:
+  case kinetics::RecordOutcome::Full:
+    ui->Results->setCell(TimeColumn, reading.row, QString::fromStdString(reading.timeText));
+    ui->Results->setCell(ConcentrationColumn, reading.row,
+                         QString::fromStdString(reading.concentrationText));
+    if (reading.outcome == kinetics::RecordOutcome::Full) {
+      ui->WriteButton->setEnabled(false);
+    }
+    break;
+  case kinetics::RecordOutcome::Refused:
+    ui->WriteButton->setEnabled(false);
+    StopTimer();
+    break;
+  }
+}
+
+void TLabaForm::ClearButtonClick() {
+  ui->Accel->setEnabled(true);
+  ui->Label3->setText(ElapsedTimeCaption(0));
+  ui->Progress->setProgress(0);
+  for (const int column : {TimeColumn, ConcentrationColumn}) {
+    for (int row = 1; row <= kinetics::ReadingRows; ++row) {
+      ui->Results->setCell(column, row, QString());
+    }
+  }
+  StopTimer();
+  ui->WriteButton->setEnabled(false);
+  ui->StartButton->setEnabled(true);
+  ui->t->setEnabled(true);
+  ui->Catalyst->setEnabled(true);
+  ui->PoryadokRadio->setEnabled(true);
+  kinetics::ResetRun(state);
+}
+
+void TLabaForm::keyPressEvent(QKeyEvent* event) {
+  // A stray Escape must not throw away a student's readings: only the close
+  // box closes this window.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TLabaForm::StopTimer() {
+  if (Timer1->isActive()) {
+    Timer1->stop();
+  }
+}

@@ -1,0 +1,96 @@
+#include "forms/UMainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMenu>
+
+#include "forms/ClassicLook.h"
+#include "forms/UFormForAnswers.h"
+#include "forms/ULabaForm.h"
+#include "forms/UPasswd.h"
+#include "forms/widgets/ClassicColors.h"
+#include "password/AnswerPassword.h"
+#include "ui_UMainForm.h"
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm(kinetics::ExperimentState& state, Messenger messenger, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), state(state),
+      messenger(std::move(messenger)) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(size());
+  move(192, 103);
+  SetWindowColor(*this, clHighlightText());
+
+  MyPopUp = new QMenu(this);
+  MyPopUp->setObjectName(QStringLiteral("MyPopUp"));
+  N1 = MyPopUp->addAction(QStringLiteral("Enter password..."));
+  N1->setObjectName(QStringLiteral("N1"));
+  N2 = MyPopUp->addAction(QStringLiteral("Посмотреть ответы"));
+  N2->setObjectName(QStringLiteral("N2"));
+  N2->setEnabled(false);
+
+  ui->Chemistry->installEventFilter(this);
+  connect(ui->Laba1, &QPushButton::clicked, this, &TMainForm::Laba1Click);
+  connect(N1, &QAction::triggered, this, &TMainForm::MyEnterPasswd);
+  connect(N2, &QAction::triggered, this, &TMainForm::MyShowAnswers);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::Laba1Click() {
+  // Destroyed when its modal loop ends, also when an error ends it.
+  const auto form = std::make_unique<TLabaForm>(state, messenger, this);
+  LabaForm = form.get();
+  const struct Forget {
+    ~Forget() { LabaForm = nullptr; }
+  } forget;
+
+  const QRect outer = frameGeometry();
+  form->move(outer.left() + outer.width(), outer.top());
+  form->setWindowTitle(QStringLiteral("Лабораторная работа №1"));
+  form->exec();
+}
+
+void TMainForm::MyEnterPasswd() {
+  if (FormForPasswd == nullptr) {
+    return;
+  }
+  FormForPasswd->exec();
+  // Whatever closed the box, the lock follows what it holds now: a wrong
+  // entry after a right one locks the answers again.
+  N2->setEnabled(kinetics::MatchesAnswerPassword(FormForPasswd->passwordText()));
+}
+
+void TMainForm::MyShowAnswers() {
+  if (FormForPasswd == nullptr || !kinetics::MatchesAnswerPassword(FormForPasswd->passwordText())) {
+    return;
+  }
+  const auto form = std::make_unique<TFormForAnswers>(this);
+  FormForAnswers = form.get();
+  const struct Forget {
+    ~Forget() { FormForAnswers = nullptr; }
+  } forget;
+  form->exec();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui->Chemistry && event->type() == QEvent::ContextMenu) {
+    // Only a right click opens the menu, at the mouse, growing upwards.
+    const auto* request = static_cast<QContextMenuEvent*>(event);
+    if (request->reason() == QContextMenuEvent::Mouse) {
+      MyPopUp->popup(request->globalPos() - QPoint(0, MyPopUp->sizeHint().height()));
+    }
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QCoreApplication::quit();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "experiment/Experiment.h"
+#include "forms/PlainMessage.h"
+
+namespace Ui {
+class TMainForm;
+}
+class QAction;
+class QMenu;
+
+// The program's first window: the picture of glassware, the button that opens
+// the lab work beside it, and the picture's popup menu to the answer key.
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TMainForm(kinetics::ExperimentState& state, Messenger messenger = ShowPlainMessage,
+                     QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+public slots:
+  void Laba1Click();
+  void MyEnterPasswd();
+  void MyShowAnswers();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  std::unique_ptr<Ui::TMainForm> ui;
+  QMenu* MyPopUp;
+  QAction* N1;
+  QAction* N2;
+  kinetics::ExperimentState& state;
+  Messenger messenger;
+};
+
+extern TMainForm* MainForm;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TFormForPasswd;
+}
+
+// The teacher's password box. Created once at start-up, it keeps its text
+// and focus between openings; only its OK button or Enter closes it.
+class TFormForPasswd : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TFormForPasswd(QWidget* parent = nullptr);
+  ~TFormForPasswd() override;
+
+  QString passwordText() const;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  std::unique_ptr<Ui::TFormForPasswd> ui;
+};
+
+extern TFormForPasswd* FormForPasswd;

@@ -1,0 +1,31 @@
+// Kinetics: a simulated lab work on reaction kinetics.
+//
+// Everything after start-up is an event on one thread. A window's handler
+// reads its controls and calls the experiment core (src/experiment), the core
+// answers with an outcome, and the window mirrors that outcome in its
+// controls and message boxes. The core never shows anything itself.
+
+#include "experiment/Experiment.h"
+#include "forms/TApplication.h"
+#include "forms/UMainForm.h"
+#include "forms/UPasswd.h"
+
+int main(int argc, char* argv[]) {
+  TApplication application(argc, argv);
+
+  // One record for the program's whole run: every lab work window shares it.
+  kinetics::ExperimentState experiment;
+
+  TMainForm mainForm(experiment);
+  MainForm = &mainForm;
+
+  // Hidden until asked for; it keeps what was typed until the program ends.
+  TFormForPasswd passwordForm;
+  FormForPasswd = &passwordForm;
+
+  mainForm.show();
+  const int status = TApplication::exec();
+  FormForPasswd = nullptr;
+  MainForm = nullptr;
+  return status;
+}

@@ -1,0 +1,261 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "TestApplication.h"
+#include "experiment/NumberText.h"
+#include "forms/ULabaForm.h"
+#include "forms/widgets/TBitBtn.h"
+#include "forms/widgets/TGauge.h"
+#include "forms/widgets/TRadioGroup.h"
+#include "forms/widgets/TStringGrid.h"
+
+namespace {
+
+const QString BadTemperature = QStringLiteral("Введено некоректное значение \"T\"");
+const QString NoCatalyst = QStringLiteral("Необходимо указать статус катализатора");
+
+// One lab work window as a student meets it, with the messages it would show.
+struct LabWindow {
+  kinetics::ExperimentState& state;
+  QStringList messages;
+  TLabaForm form{state, [this](const QString& text) { messages << text; }};
+
+  explicit LabWindow(kinetics::ExperimentState& sharedState) : state(sharedState) { form.show(); }
+
+  template <class Widget> Widget* control(const char* name) {
+    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+      qFatal("no control %s", name);
+    }
+    return widget;
+  }
+  QLineEdit* t() { return control<QLineEdit>("t"); }
+  QPushButton* button(const char* name) { return control<QPushButton>(name); }
+  QTimer* timer() { return control<QTimer>("Timer1"); }
+  TStringGrid* results() { return control<TStringGrid>("Results"); }
+  QString label() { return control<QLabel>("Label3")->text(); }
+  int progress() { return control<TGauge>("Progress")->progress(); }
+
+  void type(const QString& text) {
+    t()->clear();
+    QTest::keyClicks(t(), text);
+  }
+  // Clicks near the indicator: a wide button's centre misses it.
+  void choose(const char* group, int item) {
+    auto buttons = control<TRadioGroup>(group)->findChildren<QRadioButton*>();
+    QRadioButton* radio = buttons.at(item);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+  }
+  void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+  void start(const QString& temperature, int catalyst, int order) {
+    type(temperature);
+    choose("Catalyst", catalyst);
+    choose("PoryadokRadio", order);
+    click("StartButton");
+  }
+  // A tick as the timer delivers it, only while the timer runs.
+  bool tick(int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      if (!timer()->isActive()) {
+        return false;
+      }
+      form.MyOnTimer();
+    }
+    return true;
+  }
+  QString cell(int column, int row) { return results()->cell(column, row); }
+};
+
+constexpr int WithoutCatalyst = 0;
+constexpr int WithCatalyst = 1;
+constexpr int FirstOrder = 0;
+constexpr int SecondOrder = 1;
+
+} // namespace
+
+class LabaFormTest : public QObject {
+  Q_OBJECT
+
+  kinetics::ExperimentState state;
+
+private slots:
+  void cleanup() { kinetics::SetLocaleDecimalSeparator('.'); }
+
+  void freshWindowIsIdle() {
+    LabWindow lab(state);
+    QCOMPARE(lab.t()->text(), QString());
+    QVERIFY(!lab.control<QCheckBox>("Accel")->isChecked());
+    QCOMPARE(lab.control<TRadioGroup>("Catalyst")->itemIndex(), -1);
+    QCOMPARE(lab.control<TRadioGroup>("PoryadokRadio")->itemIndex(), 2);
+    QVERIFY(lab.button("StartButton")->isEnabled());
+    QVERIFY(!lab.button("WriteButton")->isEnabled());
+    QVERIFY(!lab.timer()->isActive());
+    QCOMPARE(lab.label(), QStringLiteral("Текущее время 0 c."));
+    const QStringList headers{QStringLiteral("№"), QStringLiteral("t,[c]"),
+                              QStringLiteral("C,[моль/л]")};
+    for (int column = 0; column < 3; ++column) {
+      QCOMPARE(lab.cell(column, 0), headers.at(column));
+    }
+    for (int row = 1; row <= 5; ++row) {
+      QCOMPARE(lab.cell(0, row), QString::number(row));
+      QCOMPARE(lab.cell(1, row), QString());
+      QCOMPARE(lab.cell(2, row), QString());
+    }
+    QCOMPARE(lab.results()->colWidth(1), 30);
+    QCOMPARE(lab.results()->colWidth(2), 107);
+    QVERIFY(!lab.results()->isEnabled());
+  }
+
+  void firstStartWithEmptyBoxRunsAt283() {
+    LabWindow lab(state);
+    lab.start(QString(), WithoutCatalyst, FirstOrder);
+    QCOMPARE(lab.messages, QStringList{BadTemperature});
+    QCOMPARE(lab.t()->text(), QStringLiteral("283"));
+    QCOMPARE(state.Temperature, 283.0);
+    QVERIFY(lab.timer()->isActive());
+    QCOMPARE(lab.timer()->interval(), 1000);
+    QCOMPARE(lab.timer()->timerType(), Qt::PreciseTimer);
+    for (const char* input : {"t", "Accel", "Catalyst", "PoryadokRadio", "StartButton"}) {
+      QVERIFY2(!lab.control<QWidget>(input)->isEnabled(), input);
+    }
+    QVERIFY(lab.button("WriteButton")->isEnabled());
+  }
+
+  void startWithoutCatalystChangesNothing() {
+    LabWindow lab(state);
+    lab.type(QStringLiteral("300,5"));
+    const kinetics::ExperimentState before = state;
+    lab.click("StartButton");
+    QCOMPARE(lab.messages, QStringList{NoCatalyst});
+    QCOMPARE(lab.t()->text(), QStringLiteral("300,5"));
+    QVERIFY(!lab.button("WriteButton")->isEnabled());
+    QVERIFY(lab.button("StartButton")->isEnabled());
+    QVERIFY(lab.t()->isEnabled());
+    QVERIFY(!lab.timer()->isActive());
+    QCOMPARE(state.NextRow, before.NextRow);
+    QCOMPARE(state.ReactionOrder, before.ReactionOrder);
+    QCOMPARE(state.Temperature, before.Temperature);
+  }
+
+  void readingAtOnceWritesTheLocaleFormat() {
+    kinetics::SetLocaleDecimalSeparator(',');
+    LabWindow lab(state);
+    lab.start(QStringLiteral("300.5"), WithCatalyst, SecondOrder);
+    QCOMPARE(lab.messages, QStringList());
+    QCOMPARE(lab.t()->text(), QStringLiteral("300,5"));
+    QCOMPARE(state.Temperature, 300.5);
+    lab.click("WriteButton");
+    QCOMPARE(lab.cell(1, 1), QStringLiteral("0"));
+    QCOMPARE(lab.cell(2, 1), QStringLiteral("1,00000000000E+00"));
+  }
+
+  void fifthReadingStopsTheRunOneTickLater() {
+    LabWindow lab(state);
+    lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+    for (int row = 1; row <= 5; ++row) {
+      QVERIFY(lab.tick());
+      lab.click("WriteButton");
+      QCOMPARE(lab.cell(1, row), QString::number(row));
+    }
+    QVERIFY(!lab.button("WriteButton")->isEnabled());
+    QVERIFY(lab.timer()->isActive());
+    QVERIFY(lab.tick());
+    QCOMPARE(lab.label(), QStringLiteral("Текущее время 6 c."));
+    QVERIFY(!lab.timer()->isActive());
+  }
+
+  void runWithoutReadingsStopsAt300() {
+    LabWindow lab(state);
+    lab.control<QCheckBox>("Accel")->setChecked(true);
+    lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+    QCOMPARE(lab.timer()->interval(), 100);
+    QVERIFY(lab.tick(299));
+    QVERIFY(lab.button("WriteButton")->isEnabled());
+    QVERIFY(lab.tick());
+    QVERIFY(!lab.timer()->isActive());
+    QCOMPARE(lab.label(), QStringLiteral("Текущее время 300 c."));
+    QCOMPARE(lab.progress(), 300);
+    QVERIFY(!lab.button("WriteButton")->isEnabled());
+    lab.click("WriteButton");
+    QCOMPARE(lab.cell(1, 1), QString());
+  }
+
+  void resetDuringARunEmptiesTheTable() {
+    LabWindow lab(state);
+    lab.start(QStringLiteral("350"), WithCatalyst, FirstOrder);
+    QVERIFY(lab.tick(3));
+    lab.click("WriteButton");
+    const double concentration = state.Concentration;
+    lab.click("ClearButton");
+    QVERIFY(!lab.timer()->isActive());
+    QCOMPARE(lab.cell(1, 1), QString());
+    QCOMPARE(lab.cell(2, 1), QString());
+    QCOMPARE(lab.label(), QStringLiteral("Текущее время 0 c."));
+    QCOMPARE(lab.progress(), 0);
+    QVERIFY(!lab.button("WriteButton")->isEnabled());
+    QVERIFY(lab.button("StartButton")->isEnabled());
+    QCOMPARE(lab.control<TRadioGroup>("Catalyst")->itemIndex(), WithCatalyst);
+    QCOMPARE(state.Concentration, concentration);
+
+    lab.click("StartButton");
+    lab.click("WriteButton");
+    QCOMPARE(lab.cell(1, 1), QStringLiteral("0"));
+  }
+
+  void closingDuringARunEndsIt() {
+    QPointer<QTimer> timer;
+    {
+      LabWindow lab(state);
+      lab.control<QCheckBox>("Accel")->setChecked(true);
+      lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+      QVERIFY(lab.tick(4));
+      timer = lab.timer();
+      lab.form.close();
+    }
+    QVERIFY2(timer.isNull(), "the timer dies with its window, so no tick can follow");
+
+    LabWindow next(state);
+    QCOMPARE(next.t()->text(), QString());
+    QVERIFY(!next.control<QCheckBox>("Accel")->isChecked());
+    QCOMPARE(next.control<TRadioGroup>("Catalyst")->itemIndex(), -1);
+    QCOMPARE(next.control<TRadioGroup>("PoryadokRadio")->itemIndex(), 2);
+    QCOMPARE(next.cell(1, 1), QString());
+    QCOMPARE(state.ElapsedSeconds, 0);
+    QCOMPARE(state.NextRow, 1);
+  }
+
+  void escapeDoesNotClose() {
+    LabWindow lab(state);
+    QVERIFY(QTest::qWaitForWindowExposed(&lab.form));
+    QTest::keyClick(lab.t(), Qt::Key_Escape);
+    QVERIFY(lab.form.isVisible());
+    QCOMPARE(lab.form.result(), 0);
+  }
+
+  void enterInTheTemperatureBoxStartsNothing() {
+    LabWindow lab(state);
+    lab.choose("Catalyst", WithoutCatalyst);
+    lab.type(QStringLiteral("300"));
+    QTest::keyClick(lab.t(), Qt::Key_Return);
+    QVERIFY(!lab.timer()->isActive());
+    QVERIFY(lab.form.isVisible());
+  }
+
+  void windowIsFixedWithCloseBoxOnly() {
+    LabWindow lab(state);
+    QCOMPARE(lab.form.size(), QSize(330, 382));
+    QCOMPARE(lab.form.minimumSize(), lab.form.maximumSize());
+    const Qt::WindowFlags flags = lab.form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  }
+};
+
+KINETICS_TEST_MAIN(LabaFormTest)
+#include "LabaFormTest.moc"

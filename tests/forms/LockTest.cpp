@@ -1,0 +1,196 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "TestApplication.h"
+#include "forms/UFormForAnswers.h"
+#include "forms/UMainForm.h"
+#include "forms/UPasswd.h"
+#include "password/AnswerPassword.h"
+
+#include <functional>
+
+namespace {
+
+const QString TeacherPassword = QStringLiteral("31415926");
+
+// Types any text, Cyrillic too, as key presses (QTest::keyClicks takes ASCII only).
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+// Runs `act` once the next modal dialog is up, so a test can type into it.
+void WhenModalOpens(std::function<void(QWidget&)> act) {
+  QTimer::singleShot(0, qApp, [act = std::move(act)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QVERIFY(modal != nullptr);
+    act(*modal);
+  });
+}
+
+} // namespace
+
+class LockTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir settingsDir;
+  kinetics::ExperimentState state;
+  std::unique_ptr<TMainForm> main;
+  std::unique_ptr<TFormForPasswd> passwordForm;
+
+  QString settingsFile() const {
+    return settingsDir.filePath(QStringLiteral("kinetics/kinetics.conf"));
+  }
+
+  void configure(const QString& value) {
+    QDir().mkpath(settingsDir.filePath(QStringLiteral("kinetics")));
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(value.toUtf8());
+  }
+  QAction* answers() { return main->findChild<QAction*>(QStringLiteral("N2")); }
+  QLineEdit* box() { return passwordForm->findChild<QLineEdit*>(QStringLiteral("Password")); }
+
+  // Types into the password dialog and closes it with Enter.
+  void enter(const QString& typed) {
+    WhenModalOpens([typed](QWidget& dialog) {
+      auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Password"));
+      edit->clear();
+      QTest::keyClicks(edit, typed);
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    main->MyEnterPasswd();
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(settingsDir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path());
+  }
+
+  void init() {
+    configure(QStringLiteral("[General]\nAnswerPassword=") +
+              QString::fromStdString(kinetics::HashPassword(TeacherPassword)) + '\n');
+    main = std::make_unique<TMainForm>(state);
+    passwordForm = std::make_unique<TFormForPasswd>();
+    MainForm = main.get();
+    FormForPasswd = passwordForm.get();
+    main->show();
+  }
+
+  void cleanup() {
+    FormForPasswd = nullptr;
+    MainForm = nullptr;
+    passwordForm.reset();
+    main.reset();
+  }
+
+  void dialogHasItsDesignedLook() {
+    QCOMPARE(passwordForm->size(), QSize(177, 89));
+    QCOMPARE(passwordForm->windowTitle(), QStringLiteral("Enter password..."));
+    const Qt::WindowFlags flags = passwordForm->windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+    auto* ok = passwordForm->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    QVERIFY(ok->isDefault());
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+  }
+
+  void emptyBoxKeepsTheAnswersLocked() {
+    enter(QString());
+    QVERIFY(!answers()->isEnabled());
+  }
+
+  void rightPasswordOpensAFreshAnswerWindowEachTime() {
+    enter(TeacherPassword);
+    QVERIFY(answers()->isEnabled());
+    QList<TFormForAnswers*> opened;
+    for (int opening = 0; opening < 2; ++opening) {
+      WhenModalOpens([&](QWidget& window) {
+        QCOMPARE(FormForAnswers, &window);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Ответы к ЛР"));
+        opened << FormForAnswers;
+        window.close();
+      });
+      answers()->trigger();
+      QCOMPARE(FormForAnswers, nullptr);
+    }
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(main->findChildren<TFormForAnswers*>().isEmpty());
+  }
+
+  void wrongEntryLocksAgain() {
+    enter(TeacherPassword);
+    QVERIFY(answers()->isEnabled());
+    enter(QStringLiteral("27182818"));
+    QVERIFY(!answers()->isEnabled());
+  }
+
+  void lettersBecomeCapitalsShownAsAsterisks() {
+    Type(box(), QStringLiteral("abcпри1"));
+    QCOMPARE(box()->text(), QStringLiteral("ABCПРИ1"));
+    QCOMPARE(box()->echoMode(), QLineEdit::Password);
+    QCOMPARE(box()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), int('*'));
+  }
+
+  void reopeningKeepsWhatWasTyped() {
+    enter(QStringLiteral("1234"));
+    QString shown;
+    WhenModalOpens([&](QWidget& dialog) {
+      shown = dialog.findChild<QLineEdit*>(QStringLiteral("Password"))->displayText();
+      QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    main->MyEnterPasswd();
+    QCOMPARE(shown, QStringLiteral("****"));
+  }
+
+  void escapeAndCloseRequestLeaveTheDialogOpen() {
+    bool stillOpen = false;
+    WhenModalOpens([&](QWidget& dialog) {
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+      dialog.close();
+      stillOpen = dialog.isVisible();
+      QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    main->MyEnterPasswd();
+    QVERIFY(stillOpen);
+    QVERIFY(!passwordForm->isVisible());
+  }
+
+  void unusableSettingKeepsTheLockLocked_data() {
+    QTest::addColumn<QString>("contents");
+    QTest::addRow("no key") << QStringLiteral("[General]\nOther=1\n");
+    QTest::addRow("empty value") << QStringLiteral("[General]\nAnswerPassword=\n");
+    QTest::addRow("plain password") << QStringLiteral("[General]\nAnswerPassword=31415926\n");
+    QTest::addRow("garbage") << QStringLiteral("\x01\x02[[[\n=== \n");
+  }
+  void unusableSettingKeepsTheLockLocked() {
+    QFETCH(QString, contents);
+    configure(contents);
+    enter(TeacherPassword);
+    QVERIFY(!answers()->isEnabled());
+    // Even a forced menu item opens nothing: the handler compares again.
+    bool opened = false;
+    QTimer::singleShot(0, qApp, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened = true;
+        modal->close();
+      }
+    });
+    main->MyShowAnswers();
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+  }
+};
+
+KINETICS_TEST_MAIN(LockTest)
+#include "LockTest.moc"

@@ -1,0 +1,172 @@
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "TestApplication.h"
+#include "experiment/NumberText.h"
+#include "forms/PlainMessage.h"
+#include "forms/ULabaForm.h"
+#include "forms/UMainForm.h"
+#include "forms/widgets/TBitBtn.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Runs `inspect` on the lab work window once its modal loop is running, then
+// closes it, so a test can look inside a window that blocks its opener.
+void WhileLabIsOpen(TMainForm& main, std::function<void(TLabaForm&)> inspect) {
+  QTimer::singleShot(0, &main, [inspect = std::move(inspect)] {
+    QVERIFY(LabaForm != nullptr);
+    inspect(*LabaForm);
+    LabaForm->close();
+  });
+  QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("Laba1")), Qt::LeftButton);
+}
+
+// An object whose event handler fails the way an unforeseen error would.
+class Faulty : public QObject {
+public:
+  using QObject::QObject;
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) {
+      throw std::runtime_error("Floating point overflow");
+    }
+    return QObject::event(event);
+  }
+};
+
+} // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+  kinetics::ExperimentState state;
+
+private slots:
+  void mainWindowHasItsDesignedLook() {
+    TMainForm main(state);
+    QCOMPARE(main.size(), QSize(274, 275));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Лабораторные работы по химии"));
+    auto* picture = main.findChild<QLabel*>(QStringLiteral("Chemistry"));
+    QCOMPARE(picture->geometry(), QRect(0, 0, 273, 233));
+    QVERIFY(picture->hasScaledContents());
+    QCOMPARE(picture->pixmap().size(), QSize(240, 180));
+    auto* button = main.findChild<TBitBtn*>(QStringLiteral("Laba1"));
+    QCOMPARE(button->geometry(), QRect(0, 239, 273, 33));
+    QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(button->layoutDirection(), Qt::LeftToRight);
+    QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());
+  }
+
+  void labOpensBesideTheMainWindow_data() {
+    QTest::addColumn<QPoint>("position");
+    QTest::addRow("designed place") << QPoint(192, 103);
+    QTest::addRow("after a move") << QPoint(40, 300);
+  }
+  void labOpensBesideTheMainWindow() {
+    QFETCH(QPoint, position);
+    TMainForm main(state);
+    main.move(position);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QRect outer = main.frameGeometry();
+    bool inspected = false;
+    WhileLabIsOpen(main, [&](TLabaForm& lab) {
+      QCOMPARE(lab.frameGeometry().topLeft(), QPoint(outer.left() + outer.width(), outer.top()));
+      QCOMPARE(lab.windowTitle(), QStringLiteral("Лабораторная работа №1"));
+      QVERIFY(lab.isModal());
+      inspected = true;
+    });
+    QVERIFY(inspected);
+    QCOMPARE(LabaForm, nullptr);
+    QVERIFY(main.findChildren<TLabaForm*>().isEmpty());
+  }
+
+  void everyOpeningIsAFreshWindow() {
+    TMainForm main(state);
+    main.show();
+    WhileLabIsOpen(main, [&](TLabaForm& lab) {
+      QTest::keyClicks(lab.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("350"));
+    });
+    WhileLabIsOpen(main, [&](TLabaForm& lab) {
+      QCOMPARE(lab.findChild<QLineEdit*>(QStringLiteral("t"))->text(), QString());
+    });
+  }
+
+  void answersItemIsGreyedAtStart() {
+    TMainForm main(state);
+    auto* answers = main.findChild<QAction*>(QStringLiteral("N2"));
+    QVERIFY(answers != nullptr);
+    QVERIFY(!answers->isEnabled());
+    QCOMPARE(answers->text(), QStringLiteral("Посмотреть ответы"));
+    QCOMPARE(main.findChild<QAction*>(QStringLiteral("N1"))->text(),
+             QStringLiteral("Enter password..."));
+  }
+
+  void popupOpensOnlyOnARightClick() {
+    TMainForm main(state);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* picture = main.findChild<QLabel*>(QStringLiteral("Chemistry"));
+    auto* menu = main.findChild<QMenu*>(QStringLiteral("MyPopUp"));
+
+    QContextMenuEvent byKeyboard(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                 picture->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(picture, &byKeyboard);
+    QVERIFY(!menu->isVisible());
+
+    const QPoint at(100, 150);
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, at, picture->mapToGlobal(at));
+    QApplication::sendEvent(picture, &byMouse);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->geometry().bottom() + 1, picture->mapToGlobal(at).y());
+    menu->close();
+  }
+
+  void uncaughtErrorIsReportedAndTheLoopGoesOn() {
+    auto* application = static_cast<TApplication*>(QApplication::instance());
+    QStringList reports;
+    application->setErrorReporter([&](const QString& text) { reports << text; });
+    Faulty faulty;
+    QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
+    bool loopWentOn = false;
+    QTimer::singleShot(0, &faulty, [&] { loopWentOn = true; });
+    QTRY_VERIFY(loopWentOn);
+    QCOMPARE(reports, QStringList{QStringLiteral("Floating point overflow")});
+    application->setErrorReporter(ShowErrorMessage);
+  }
+
+  void localeChangeRereadsTheSeparator() {
+    kinetics::SetLocaleDecimalSeparator(';');
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(QApplication::instance(), &change);
+    QCOMPARE(kinetics::LocaleDecimalSeparator(), DecimalSeparatorOf(QLocale::system()));
+  }
+
+  void separatorOfALocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::addRow("English full stop") << QLocale(QLocale::English) << '.';
+    QTest::addRow("Russian comma") << QLocale(QLocale::Russian) << ',';
+    QTest::addRow("Arabic momayyez is not ASCII")
+        << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
+  }
+  void separatorOfALocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(char, separator);
+    QCOMPARE(DecimalSeparatorOf(locale), separator);
+  }
+
+  void titleComesFromTheProgramFile() {
+    QCOMPARE(ApplicationTitle(), QStringLiteral("Main_form_tests"));
+  }
+};
+
+KINETICS_TEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
