@@ -132,6 +132,8 @@ std::optional<QString> AnswerPasswordHash() {
   // The one file only: no organisation-wide file, no other folders.
   const QSettings settings(file, QSettings::IniFormat);
   const QVariant value = settings.value(QLatin1StringView(AnswerPasswordKey));
+  // Qt parses a group only when asked for it, and only then finds it malformed.
+  static_cast<void>(settings.allKeys());
   const QSettings::Status status = settings.status();
   const bool malformed = IsMalformed(QFileInfo(file), status == QSettings::FormatError);
   if (malformed || status != QSettings::NoError || value.typeId() != QMetaType::QString) {

@@ -201,6 +201,9 @@ void AnswerPasswordTest::storedHash_data() {
                                 << false;
   QTest::addRow("malformed file that still holds the hash")
       << true << QByteArray("[General\nAnswerPassword=\"HASH\"\n") << false << false;
+  QTest::addRow("malformed line in another group")
+      << true << QByteArray("[Window]\njust words\n[General]\nAnswerPassword=\"HASH\"\n") << false
+      << false;
   QTest::addRow("unreadable file")
       << true << QByteArray("AnswerPassword=\"HASH\"\n") << true << false;
   QTest::addRow("quoted hash") << true << QByteArray("AnswerPassword=\"HASH\"\n") << false << true;

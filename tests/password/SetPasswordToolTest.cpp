@@ -269,8 +269,8 @@ void SetPasswordToolTest::refuses_data() {
       << QStringList{opt, QStringLiteral("DIR/plain/kinetics.ini")} << none
       << QByteArray("73914682\n") << 1 << QStringLiteral("is not a folder");
   QTest::addRow("malformed existing file")
-      << QStringList{opt, file} << QByteArray("[General\nVolume=3\n") << QByteArray("73914682\n")
-      << 1 << QStringLiteral("not a well-formed settings file");
+      << QStringList{opt, file} << QByteArray("[General]\nVolume=3\njust words\n")
+      << QByteArray("73914682\n") << 1 << QStringLiteral("not a well-formed settings file");
   QTest::addRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << none
                                   << QByteArray("73914682\n") << 2
                                   << QStringLiteral("unknown option '--frobnicate'\nUsage:");
