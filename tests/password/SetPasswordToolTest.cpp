@@ -110,7 +110,8 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
   const QDeadlineTimer deadline(Timeout);
   while (!deadline.hasExpired()) {
     pollfd readable{master, POLLIN, 0};
-    if (::poll(&readable, 1, ended ? 0 : 50) > 0 && (readable.revents & POLLIN) != 0) {
+    // The terminal passes output on a little later: after the end, wait for a quiet spell.
+    if (::poll(&readable, 1, ended ? 200 : 50) > 0 && (readable.revents & POLLIN) != 0) {
       char buffer[256];
       const ssize_t got = ::read(master, buffer, sizeof buffer);
       if (got > 0) {
@@ -119,7 +120,7 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
       }
     }
     if (ended) {
-      break; // and nothing is left to read
+      break;
     }
     const qsizetype prompts =
         outcome.screen.count("New password: ") + outcome.screen.count("Repeat it: ");
