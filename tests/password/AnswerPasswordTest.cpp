@@ -1,0 +1,279 @@
+#include "password/AnswerPassword.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sodium.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+using namespace kinetics;
+
+namespace {
+
+const QString Password = QStringLiteral("ПАРОЛЬ-1984");
+
+// A hash such as another tool, or a hand-edited file, could hold.
+QString HashWith(const QString& password, int algorithm, unsigned long long opsLimit,
+                 std::size_t memLimit) {
+  const QByteArray bytes = password.toUtf8();
+  char hash[crypto_pwhash_STRBYTES] = {};
+  if (crypto_pwhash_str_alg(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                            opsLimit, memLimit, algorithm) != 0) {
+    qFatal("libsodium could not make a fixture hash");
+  }
+  return QString::fromLatin1(hash);
+}
+
+// Everything about a folder tree that a write would change.
+QStringList Snapshot(const QString& root) {
+  QStringList entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    QByteArray content;
+    if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)) {
+      content = file.readAll();
+    }
+    entries << QStringLiteral("%1 modified %2 content %3")
+                   .arg(QDir(root).relativeFilePath(path))
+                   .arg(it.fileInfo().lastModified().toMSecsSinceEpoch())
+                   .arg(QString::fromLatin1(content.toHex()));
+  }
+  entries.sort();
+  return entries;
+}
+
+} // namespace
+
+class AnswerPasswordTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+
+  void enterablePasswords_data();
+  void enterablePasswords();
+  void verification_data();
+  void verification();
+  void settingsFileFollowsSetPath_data();
+  void settingsFileFollowsSetPath();
+  void storedHash_data();
+  void storedHash();
+  void readingWritesNothing_data();
+  void readingWritesNothing();
+
+private:
+  void WriteSettings(const QByteArray& content);
+
+  QString m_hash; // of Password, made the way every stored hash is made
+  std::unique_ptr<QTemporaryDir> m_systemFolder;
+  QString m_file; // where the system scope puts kinetics' settings
+};
+
+void AnswerPasswordTest::initTestCase() {
+  QVERIFY(sodium_init() >= 0);
+  m_hash = QString::fromStdString(HashPassword(Password));
+}
+
+// A fresh system-wide folder for every row, so that no row sees another's file.
+void AnswerPasswordTest::init() {
+  m_systemFolder = std::make_unique<QTemporaryDir>();
+  QVERIFY(m_systemFolder->isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_systemFolder->path());
+  m_file = m_systemFolder->filePath(QStringLiteral("kinetics/kinetics.ini"));
+}
+
+void AnswerPasswordTest::WriteSettings(const QByteArray& content) {
+  QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+  QFile file(m_file);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(content), content.size());
+}
+
+void AnswerPasswordTest::enterablePasswords_data() {
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<bool>("enterable");
+
+  QTest::addRow("eight digits") << QStringLiteral("20240917") << true;
+  QTest::addRow("Latin capitals") << QStringLiteral("KINETICS") << true;
+  QTest::addRow("Cyrillic capitals") << QStringLiteral("ПАРОЛЬ") << true;
+  QTest::addRow("symbols and a space") << QStringLiteral("#1 A-Z!") << true;
+  QTest::addRow("one lower-case Latin letter") << QStringLiteral("KINETICs") << false;
+  QTest::addRow("lower-case Cyrillic") << QStringLiteral("пароль") << false;
+  QTest::addRow("sharp s, upper-cased to SS") << QStringLiteral("STRAßE") << false;
+  QTest::addRow("empty") << QString() << false;
+}
+
+void AnswerPasswordTest::enterablePasswords() {
+  QFETCH(QString, password);
+  QFETCH(bool, enterable);
+  QCOMPARE(IsEnterablePassword(password), enterable);
+}
+
+void AnswerPasswordTest::verification_data() {
+  QTest::addColumn<QString>("hash");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("accepted");
+
+  const QString nul(QChar(u'\0'));
+  QTest::addRow("right password") << m_hash << Password << true;
+  QTest::addRow("wrong password") << m_hash << QStringLiteral("ПАРОЛЬ-1985") << false;
+  QTest::addRow("same letters in lower case") << m_hash << Password.toLower() << false;
+  // Any conversion to Latin-1 or ASCII would turn both into "??????-1984".
+  QTest::addRow("other Cyrillic letters") << m_hash << QStringLiteral("ЖЖЖЖЖЖ-1984") << false;
+  QTest::addRow("empty typed") << m_hash << QString() << false;
+  QTest::addRow("typed with a NUL after it") << m_hash << Password + nul << false;
+  QTest::addRow("empty hash") << QString() << Password << false;
+  QTest::addRow("not a hash") << QStringLiteral("12345678") << Password << false;
+  QTest::addRow("truncated hash") << m_hash.chopped(8) << Password << false;
+  QTest::addRow("hash too long") << m_hash + QString(200, u'A') << Password << false;
+  QTest::addRow("NUL inside the hash")
+      << m_hash + nul + QStringLiteral("junk") << Password << false;
+  QTest::addRow("argon2i hash") << HashWith(Password, crypto_pwhash_ALG_ARGON2I13,
+                                            crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
+                                            crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE)
+                                << Password << false;
+  QTest::addRow("argon2id with minimal limits")
+      << HashWith(Password, crypto_pwhash_ALG_ARGON2ID13, crypto_pwhash_argon2id_OPSLIMIT_MIN,
+                  crypto_pwhash_argon2id_MEMLIMIT_MIN)
+      << Password << false;
+  QTest::addRow("argon2id with one pass more")
+      << HashWith(Password, crypto_pwhash_ALG_ARGON2ID13,
+                  crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE + 1,
+                  crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE)
+      << Password << false;
+}
+
+void AnswerPasswordTest::verification() {
+  QFETCH(QString, hash);
+  QFETCH(QString, typed);
+  QFETCH(bool, accepted);
+  QCOMPARE(VerifyPassword(hash, typed), accepted);
+}
+
+void AnswerPasswordTest::settingsFileFollowsSetPath_data() {
+  QTest::addColumn<bool>("otherConfigDirs");
+
+  QTest::addRow("XDG_CONFIG_DIRS as the test runs") << false;
+  QTest::addRow("XDG_CONFIG_DIRS naming another folder") << true;
+}
+
+void AnswerPasswordTest::settingsFileFollowsSetPath() {
+  QFETCH(bool, otherConfigDirs);
+  const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+  const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_DIRS", saved); });
+  const QTemporaryDir other;
+  if (otherConfigDirs) {
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(other.path()));
+  }
+  QCOMPARE(SystemSettingsFile(), m_file);
+}
+
+void AnswerPasswordTest::storedHash_data() {
+  QTest::addColumn<bool>("fileExists");
+  QTest::addColumn<QByteArray>("content"); // HASH stands for a valid hash of Password
+  QTest::addColumn<bool>("unreadable");
+  QTest::addColumn<bool>("configured");
+
+  QTest::addRow("no file") << false << QByteArray() << false << false;
+  QTest::addRow("no such key") << true << QByteArray("[General]\nVolume=3\n") << false << false;
+  QTest::addRow("empty value") << true << QByteArray("AnswerPassword=\n") << false << false;
+  QTest::addRow("hash without quotes, read as a list")
+      << true << QByteArray("AnswerPassword=HASH\n") << false << false;
+  QTest::addRow("byte array value")
+      << true << QByteArray("AnswerPassword=@ByteArray(HASH)\n") << false << false;
+  QTest::addRow("garbage file") << true << QByteArray("\x00\xff\xfe[[[=\n\xc3", 10) << false
+                                << false;
+  QTest::addRow("malformed file that still holds the hash")
+      << true << QByteArray("[General\nAnswerPassword=\"HASH\"\n") << false << false;
+  QTest::addRow("malformed line in another group")
+      << true << QByteArray("[Window]\njust words\n[General]\nAnswerPassword=\"HASH\"\n") << false
+      << false;
+  QTest::addRow("unreadable file")
+      << true << QByteArray("AnswerPassword=\"HASH\"\n") << true << false;
+  QTest::addRow("quoted hash") << true << QByteArray("AnswerPassword=\"HASH\"\n") << false << true;
+  QTest::addRow("quoted hash among other groups")
+      << true << QByteArray("[Window]\nWidth=640\n[General]\nAnswerPassword=\"HASH\"\n") << false
+      << true;
+}
+
+void AnswerPasswordTest::storedHash() {
+  QFETCH(bool, fileExists);
+  QFETCH(QByteArray, content);
+  QFETCH(bool, unreadable);
+  QFETCH(bool, configured);
+
+  if (unreadable && ::geteuid() == 0) {
+    QSKIP("root reads a file whatever its mode");
+  }
+  if (fileExists) {
+    WriteSettings(content.replace("HASH", m_hash.toLatin1()));
+  }
+  if (unreadable) {
+    QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), 0), 0);
+  }
+
+  const std::optional<QString> hash = AnswerPasswordHash();
+  QCOMPARE(hash.has_value(), configured);
+  if (configured) {
+    QCOMPARE(*hash, m_hash);
+  }
+  QCOMPARE(MatchesAnswerPassword(Password), configured);
+}
+
+void AnswerPasswordTest::readingWritesNothing_data() {
+  QTest::addColumn<bool>("folderExists");
+  QTest::addColumn<bool>("fileExists");
+  QTest::addColumn<QByteArray>("content");
+
+  // Spacing and a comment that a rewrite by QSettings would not keep.
+  QTest::addRow("no folder") << false << false << QByteArray();
+  QTest::addRow("folder without the file") << true << false << QByteArray();
+  QTest::addRow("file with the hash")
+      << true << true << QByteArray("; set by the teacher\n[General]\nAnswerPassword = \"HASH\"\n");
+  QTest::addRow("malformed file") << true << true
+                                  << QByteArray("[General\nAnswerPassword = \"HASH\"\n");
+}
+
+void AnswerPasswordTest::readingWritesNothing() {
+  QFETCH(bool, folderExists);
+  QFETCH(bool, fileExists);
+  QFETCH(QByteArray, content);
+
+  if (folderExists) {
+    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+  }
+  if (fileExists) {
+    WriteSettings(content.replace("HASH", m_hash.toLatin1()));
+    // Long ago, so that a rewrite within the same instant still shows.
+    QFile file(m_file);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)),
+                             QFileDevice::FileModificationTime));
+  }
+  const QStringList before = Snapshot(m_systemFolder->path());
+
+  static_cast<void>(SystemSettingsFile());
+  static_cast<void>(AnswerPasswordHash());
+  static_cast<void>(MatchesAnswerPassword(Password));
+
+  QCOMPARE(Snapshot(m_systemFolder->path()), before);
+}
+
+QTEST_GUILESS_MAIN(AnswerPasswordTest)
+#include "AnswerPasswordTest.moc"
