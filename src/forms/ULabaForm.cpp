@@ -36,6 +36,9 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
   setFixedSize(size());
 
   SetBaseColor(*ui->t, clBtnFace());
+  // The label pads its caption with spaces up to "T ="; a screen reader
+  // names the box by the words alone.
+  ui->t->setAccessibleName(QStringLiteral("Температура опыта"));
   ui->Results->setColor(clActiveBorder());
 
   // A group without a choice takes no tab stop, so its buttons go in the chain

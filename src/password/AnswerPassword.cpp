@@ -110,7 +110,7 @@ QString SystemSettingsFile() {
   // that file: asking for ours would open ours, and Qt reports a malformed file
   // to its first reader alone.
   const QString orgFile =
-      QSettings(QSettings::IniFormat, QSettings::SystemScope, SettingsName).fileName();
+      QSettings(QSettings::NativeFormat, QSettings::SystemScope, SettingsName).fileName();
   // Organisation and application share the name, and so do the two files.
   const QString name = QFileInfo(orgFile).fileName();
   QString folder = QFileInfo(orgFile).absolutePath();

@@ -31,9 +31,10 @@ std::string HashPassword(const QString& password);
 // the check takes; nothing is ever reported.
 bool VerifyPassword(const QString& hash, const QString& typed);
 
-// The system-wide settings file: QSettings' system scope for IniFormat,
+// The system-wide settings file: QSettings' system scope in the native (INI)
+// format,
 // organisation and application "kinetics", on Debian
-// /etc/xdg/kinetics/kinetics.ini. Qt would place that scope in the first folder
+// /etc/xdg/kinetics/kinetics.conf. Qt would place that scope in the first folder
 // of XDG_CONFIG_DIRS, a variable every user sets at will; such a folder is
 // replaced with Qt's built-in one. A folder chosen with QSettings::setPath is
 // kept, which is how the tests point it at a temporary folder.

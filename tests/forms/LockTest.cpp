@@ -74,7 +74,7 @@ class LockTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(settingsDir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, settingsDir.path());
   }
 
   void init() {

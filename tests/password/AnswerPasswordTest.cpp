@@ -94,8 +94,8 @@ void AnswerPasswordTest::initTestCase() {
 void AnswerPasswordTest::init() {
   m_systemFolder = std::make_unique<QTemporaryDir>();
   QVERIFY(m_systemFolder->isValid());
-  QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_systemFolder->path());
-  m_file = m_systemFolder->filePath(QStringLiteral("kinetics/kinetics.ini"));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_systemFolder->path());
+  m_file = m_systemFolder->filePath(QStringLiteral("kinetics/kinetics.conf"));
 }
 
 void AnswerPasswordTest::WriteSettings(const QByteArray& content) {

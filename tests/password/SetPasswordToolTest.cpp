@@ -329,7 +329,7 @@ void SetPasswordToolTest::helpNamesTheSystemFileWhateverXdgConfigDirsSays() {
   QCOMPARE(outcome.err, QByteArray());
   const QString help = QString::fromLocal8Bit(outcome.out);
   const QString systemFile =
-      QLibraryInfo::path(QLibraryInfo::SettingsPath) + QStringLiteral("/kinetics/kinetics.ini");
+      QLibraryInfo::path(QLibraryInfo::SettingsPath) + QStringLiteral("/kinetics/kinetics.conf");
   QVERIFY2(help.contains(systemFile), qPrintable(help));
   QVERIFY2(!help.contains(studentFolder.path()), qPrintable(help));
 }
