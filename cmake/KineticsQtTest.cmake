@@ -8,7 +8,7 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 function(kinetics_add_qt_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARIES")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} Qt6::Test kinetics::warnings)
   add_test(NAME ${name} COMMAND ${name})
 

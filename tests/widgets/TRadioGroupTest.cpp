@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
-#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -30,20 +29,19 @@ void clickItem(const TRadioGroup& group, int index) {
 // A line edit before and after the group, for the Tab key to travel between.
 struct TabWindow {
   QWidget window;
-  QLineEdit* before = new QLineEdit;
-  TRadioGroup* group = new TRadioGroup;
-  QLineEdit* after = new QLineEdit;
+  QLineEdit* before = new QLineEdit(&window);
+  TRadioGroup* group = new TRadioGroup(&window);
+  QLineEdit* after = new QLineEdit(&window);
 
   TabWindow() {
     before->setObjectName(QStringLiteral("before"));
     after->setObjectName(QStringLiteral("after"));
     group->setTitle(QStringLiteral("Порядок"));
     group->setItems(Orders);
-    group->setMinimumHeight(100);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(before);
-    layout->addWidget(group);
-    layout->addWidget(after);
+    before->setGeometry(8, 8, 185, 24);
+    group->setGeometry(8, 40, 185, 105);
+    after->setGeometry(8, 153, 185, 24);
+    window.resize(201, 185);
   }
 };
 
@@ -58,6 +56,7 @@ private slots:
   void setItemIndexChoosesAndClears();
   void disabledGroupKeepsItsChoice();
   void newItemsKeepAChoiceThatStillExists();
+  void indexSetBeforeTheItemsWaitsForThem();
   void buttonsAreSpreadEvenlyBelowTheCaption();
   void tabStopsOnlyAtAChosenItem_data();
   void tabStopsOnlyAtAChosenItem();
@@ -145,6 +144,19 @@ void TRadioGroupTest::newItemsKeepAChoiceThatStillExists() {
 
   group.setItems({QStringLiteral("один")});
   QCOMPARE(group.itemIndex(), -1);
+  QCOMPARE(changed.count(), 1);
+}
+
+void TRadioGroupTest::indexSetBeforeTheItemsWaitsForThem() {
+  TRadioGroup group;
+  QSignalSpy changed(&group, &TRadioGroup::itemIndexChanged);
+
+  group.setItemIndex(2);
+  QCOMPARE(group.itemIndex(), -1);
+  group.setItems(Orders);
+
+  QCOMPARE(group.itemIndex(), 2);
+  QVERIFY(item(group, 2)->isChecked());
   QCOMPARE(changed.count(), 1);
 }
 

@@ -29,10 +29,14 @@ void TRadioGroup::setItems(const QStringList& items) {
     m_buttons.append(button);
     m_group->addButton(button, index);
   }
+  placeButtonsInTabOrder();
 
-  m_itemIndex = previous < m_items.size() ? previous : -1;
-  if (m_itemIndex >= 0)
+  const int wanted = m_pendingIndex >= 0 ? m_pendingIndex : previous;
+  m_itemIndex = wanted < m_items.size() ? wanted : -1;
+  if (m_itemIndex >= 0) {
+    m_pendingIndex = -1;
     m_buttons.at(m_itemIndex)->setChecked(true);
+  }
   updateTabStops();
   layOutButtons();
   for (QRadioButton* button : std::as_const(m_buttons))
@@ -43,6 +47,9 @@ void TRadioGroup::setItems(const QStringList& items) {
 
 void TRadioGroup::setItemIndex(int index) {
   index = std::max(index, -1);
+  // uic sets the items last, as they are translated: an index that comes
+  // first waits for them.
+  m_pendingIndex = index < m_buttons.size() ? -1 : index;
   if (index >= m_buttons.size() || index == m_itemIndex)
     return;
   if (index >= 0) {
@@ -61,9 +68,24 @@ void TRadioGroup::setItemIndex(int index) {
 void TRadioGroup::chosen(int index, bool checked) {
   if (!checked || index == m_itemIndex)
     return;
+  m_pendingIndex = -1;
   m_itemIndex = index;
   updateTabStops();
   emit itemIndexChanged(index);
+}
+
+void TRadioGroup::placeButtonsInTabOrder() {
+  // New widgets join the end of the window's focus chain, wherever the group
+  // sits in it; the buttons belong right after the group. setTabOrder() ignores
+  // a widget without focus, hence the group's passing focus policy.
+  const Qt::FocusPolicy policy = focusPolicy();
+  setFocusPolicy(Qt::TabFocus);
+  QWidget* previous = this;
+  for (QRadioButton* button : std::as_const(m_buttons)) {
+    setTabOrder(previous, button);
+    previous = button;
+  }
+  setFocusPolicy(policy);
 }
 
 void TRadioGroup::updateTabStops() {

@@ -24,7 +24,9 @@ public:
   void setItems(const QStringList& items);
 
   int itemIndex() const { return m_itemIndex; }
-  // −1 (or any negative index) clears the choice; an index past the items is ignored.
+  // −1 (or any negative index) clears the choice. An index past the items
+  // changes nothing yet and is chosen once setItems() brings enough of them,
+  // as a form sets the index before the items.
   void setItemIndex(int index);
 
 signals:
@@ -36,11 +38,13 @@ protected:
 
 private:
   void chosen(int index, bool checked);
+  void placeButtonsInTabOrder();
   void updateTabStops();
   void layOutButtons();
 
   QStringList m_items;
   int m_itemIndex = -1;
+  int m_pendingIndex = -1;
   QButtonGroup* m_group;
   QList<QRadioButton*> m_buttons;
 };
