@@ -16,7 +16,7 @@ function(kinetics_add_qt_test name)
   foreach(folder config data config-dirs cache runtime)
     file(MAKE_DIRECTORY "${home}/${folder}")
   endforeach()
-  # Qt refuses a runtime folder that others may read.
+  # Qt wants the runtime folder private to its owner.
   file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CONFIG_DIRS=${home}/config-dirs;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime")

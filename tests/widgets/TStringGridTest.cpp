@@ -1,6 +1,7 @@
 #include "forms/widgets/TStringGrid.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
@@ -197,8 +198,22 @@ void TStringGridTest::textStartsTwoPixelsInAndIsClippedToItsCell() {
 }
 
 void TStringGridTest::neverTakesFocus() {
-  TStringGrid grid;
-  QCOMPARE(grid.focusPolicy(), Qt::NoFocus);
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* grid = new TStringGrid(&window); // enabled, to show it is not only the disabling
+  auto* after = new QLineEdit(&window);
+  before->setGeometry(0, 0, 100, 24);
+  grid->setGeometry(0, 30, 164, 130);
+  after->setGeometry(0, 170, 100, 24);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  before->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), before);
+
+  QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(2, 2).center());
+  QCOMPARE(QApplication::focusWidget(), before);
+  QTest::keyClick(before, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), after);
 }
 
 void TStringGridTest::accessibleTable() {
