@@ -1,0 +1,214 @@
+#include "forms/widgets/TStringGrid.h"
+
+#include <QAccessible>
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+#include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/TStringGridAccessible.h"
+
+namespace {
+
+const QColor GridLineColor = Qt::black;
+const QColor HeaderLightEdge = Qt::white;
+const QColor HeaderDarkEdge = QColor(128, 128, 128);
+constexpr int TextMargin = 2;
+
+} // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QFrame(parent) {
+  // Installed by the first grid, so that no form has to remember it.
+  [[maybe_unused]] static const bool accessibilityInstalled = [] {
+    QAccessible::installFactory(stringGridAccessibleFactory);
+    return true;
+  }();
+
+  setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  setFocusPolicy(Qt::NoFocus);
+  reshape(5, 5);
+}
+
+void TStringGrid::setColCount(int count) { reshape(std::max(count, 0), m_rowCount); }
+
+void TStringGrid::setRowCount(int count) { reshape(m_colCount, std::max(count, 0)); }
+
+void TStringGrid::setFixedCols(int count) {
+  m_fixedCols = std::clamp(count, 0, m_colCount);
+  structureChanged();
+}
+
+void TStringGrid::setFixedRows(int count) {
+  m_fixedRows = std::clamp(count, 0, m_rowCount);
+  structureChanged();
+}
+
+void TStringGrid::setDefaultColWidth(int width) {
+  m_defaultColWidth = std::max(width, 0);
+  m_colWidths.fill(m_defaultColWidth);
+  structureChanged();
+}
+
+void TStringGrid::setDefaultRowHeight(int height) {
+  m_defaultRowHeight = std::max(height, 0);
+  m_rowHeights.fill(m_defaultRowHeight);
+  structureChanged();
+}
+
+void TStringGrid::setGridLineWidth(int width) {
+  m_gridLineWidth = std::max(width, 0);
+  structureChanged();
+}
+
+void TStringGrid::setColor(const QColor& color) {
+  m_color = color;
+  update();
+}
+
+QString TStringGrid::cell(int col, int row) const {
+  return contains(col, row) ? m_cells.at(row * m_colCount + col) : QString();
+}
+
+void TStringGrid::setCell(int col, int row, const QString& text) {
+  if (!contains(col, row))
+    return;
+  QString& stored = m_cells[row * m_colCount + col];
+  if (stored == text)
+    return;
+  stored = text;
+  update(cellRect(col, row));
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(row * m_colCount + col);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+int TStringGrid::colWidth(int col) const {
+  return col >= 0 && col < m_colCount ? m_colWidths.at(col) : 0;
+}
+
+void TStringGrid::setColWidth(int col, int width) {
+  if (col < 0 || col >= m_colCount)
+    return;
+  m_colWidths[col] = std::max(width, 0);
+  structureChanged();
+}
+
+int TStringGrid::rowHeight(int row) const {
+  return row >= 0 && row < m_rowCount ? m_rowHeights.at(row) : 0;
+}
+
+void TStringGrid::setRowHeight(int row, int height) {
+  if (row < 0 || row >= m_rowCount)
+    return;
+  m_rowHeights[row] = std::max(height, 0);
+  structureChanged();
+}
+
+void TStringGrid::setCurrentCell(int col, int row) {
+  if (!contains(col, row) || isFixed(col, row))
+    return;
+  update(cellRect(m_currentCol, m_currentRow));
+  m_currentCol = col;
+  m_currentRow = row;
+  update(cellRect(m_currentCol, m_currentRow));
+}
+
+QRect TStringGrid::cellRect(int col, int row) const {
+  if (!contains(col, row))
+    return QRect();
+  QPoint topLeft = contentsRect().topLeft();
+  for (int c = 0; c < col; ++c)
+    topLeft.rx() += m_colWidths.at(c) + m_gridLineWidth;
+  for (int r = 0; r < row; ++r)
+    topLeft.ry() += m_rowHeights.at(r) + m_gridLineWidth;
+  return QRect(topLeft, QSize(m_colWidths.at(col), m_rowHeights.at(row)));
+}
+
+QSize TStringGrid::sizeHint() const {
+  int width = 2 * frameWidth();
+  for (int w : m_colWidths)
+    width += w + m_gridLineWidth;
+  int height = 2 * frameWidth();
+  for (int h : m_rowHeights)
+    height += h + m_gridLineWidth;
+  return QSize(width, height);
+}
+
+bool TStringGrid::contains(int col, int row) const {
+  return col >= 0 && col < m_colCount && row >= 0 && row < m_rowCount;
+}
+
+bool TStringGrid::isFixed(int col, int row) const { return col < m_fixedCols || row < m_fixedRows; }
+
+void TStringGrid::reshape(int colCount, int rowCount) {
+  QList<QString> cells(qsizetype(colCount) * rowCount);
+  for (int row = 0; row < std::min(rowCount, m_rowCount); ++row)
+    for (int col = 0; col < std::min(colCount, m_colCount); ++col)
+      cells[row * colCount + col] = m_cells.at(row * m_colCount + col);
+  m_cells = std::move(cells);
+  m_colWidths.resize(colCount, m_defaultColWidth);
+  m_rowHeights.resize(rowCount, m_defaultRowHeight);
+  m_colCount = colCount;
+  m_rowCount = rowCount;
+  m_fixedCols = std::min(m_fixedCols, colCount);
+  m_fixedRows = std::min(m_fixedRows, rowCount);
+  structureChanged();
+}
+
+void TStringGrid::structureChanged() {
+  // Keep the current cell out of the headers, even when no other cell is left.
+  m_currentCol = std::clamp(m_currentCol, m_fixedCols, std::max(m_fixedCols, m_colCount - 1));
+  m_currentRow = std::clamp(m_currentRow, m_fixedRows, std::max(m_fixedRows, m_rowCount - 1));
+  updateGeometry();
+  update();
+  if (QAccessible::isActive()) {
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void TStringGrid::paintEvent(QPaintEvent*) {
+  // The Active colours at all times: the program disables the grid only to keep
+  // the user out of it, not to grey it.
+  QPalette palette = this->palette();
+  palette.setCurrentColorGroup(QPalette::Active);
+
+  QPainter painter(this);
+  qDrawWinPanel(&painter, rect(), palette, true);
+  const QRect client = contentsRect();
+  painter.fillRect(client, m_color);
+  painter.setClipRect(client);
+  painter.setFont(font());
+  for (int row = 0; row < m_rowCount; ++row)
+    for (int col = 0; col < m_colCount; ++col)
+      paintCell(painter, palette, col, row);
+}
+
+void TStringGrid::paintCell(QPainter& painter, const QPalette& palette, int col, int row) const {
+  const QRect area = cellRect(col, row);
+  painter.fillRect(area.adjusted(0, 0, m_gridLineWidth, m_gridLineWidth), GridLineColor);
+
+  QColor textColor = palette.color(QPalette::Text);
+  if (isFixed(col, row)) {
+    painter.fillRect(area, clBtnFace());
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), 1), HeaderLightEdge);
+    painter.fillRect(QRect(area.left(), area.top(), 1, area.height()), HeaderLightEdge);
+    painter.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), HeaderDarkEdge);
+    painter.fillRect(QRect(area.right(), area.top(), 1, area.height()), HeaderDarkEdge);
+    textColor = palette.color(QPalette::ButtonText);
+  } else if (col == m_currentCol && row == m_currentRow) {
+    painter.fillRect(area, palette.color(QPalette::Highlight));
+    textColor = palette.color(QPalette::HighlightedText);
+  } else {
+    painter.fillRect(area, m_color);
+  }
+
+  // A rectangle given to drawText also clips the text to it.
+  painter.setPen(textColor);
+  painter.drawText(area.adjusted(TextMargin, TextMargin, 0, 0),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   m_cells.at(row * m_colCount + col));
+}

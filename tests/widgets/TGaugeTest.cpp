@@ -1,0 +1,211 @@
+#include "forms/widgets/TGauge.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "PixelProbe.h"
+
+namespace {
+
+// 200 px inside the frame: the bar grows 2 px a percent. The text sits in the
+// middle rows, far from row 2, where the bar is measured.
+constexpr int GaugeWidth = 202;
+constexpr int GaugeHeight = 40;
+constexpr int BarRow = 2;
+
+int barWidth(const QImage& image) {
+  int x = 1;
+  while (x < GaugeWidth - 1 && image.pixelColor(x, BarRow) == Qt::black)
+    ++x;
+  return x - 1;
+}
+
+class PaintCounter : public QObject {
+public:
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+};
+
+} // namespace
+
+class TGaugeTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void percentDone_data();
+  void percentDone();
+  void newBoundBeyondTheOtherMovesIt();
+  void barFollowsThePercent_data();
+  void barFollowsThePercent();
+  void repaintsOnlyWhenThePercentChanges();
+  void textIsCentredAndReadsOnBothParts_data();
+  void textIsCentredAndReadsOnBothParts();
+  void accessibleProgressBar();
+};
+
+void TGaugeTest::percentDone_data() {
+  QTest::addColumn<int>("minValue");
+  QTest::addColumn<int>("maxValue");
+  QTest::addColumn<int>("set");
+  QTest::addColumn<int>("progress");
+  QTest::addColumn<int>("percent");
+
+  QTest::addRow("start of the range is 0%%") << 0 << 300 << 0 << 0 << 0;
+  QTest::addRow("2 of 300 drops the remainder to 0%%") << 0 << 300 << 2 << 2 << 0;
+  QTest::addRow("3 of 300 is 1%%") << 0 << 300 << 3 << 3 << 1;
+  QTest::addRow("half the range is 50%%") << 0 << 300 << 150 << 150 << 50;
+  QTest::addRow("299 of 300 drops the remainder to 99%%") << 0 << 300 << 299 << 299 << 99;
+  QTest::addRow("end of the range is 100%%") << 0 << 300 << 300 << 300 << 100;
+  QTest::addRow("below the range clamps to min") << 0 << 300 << -5 << 0 << 0;
+  QTest::addRow("above the range clamps to max") << 0 << 300 << 400 << 300 << 100;
+  QTest::addRow("counts from min, not from 0") << 100 << 200 << 150 << 150 << 50;
+  QTest::addRow("negative range") << -200 << -100 << -125 << -125 << 75;
+  QTest::addRow("empty range is 0%%") << 10 << 10 << 50 << 10 << 0;
+  QTest::addRow("widest range does not overflow")
+      << INT_MIN << INT_MAX << INT_MAX << INT_MAX << 100;
+}
+
+void TGaugeTest::percentDone() {
+  QFETCH(int, minValue);
+  QFETCH(int, maxValue);
+  QFETCH(int, set);
+  TGauge gauge;
+  gauge.setMaxValue(maxValue);
+  gauge.setMinValue(minValue);
+
+  gauge.setProgress(set);
+
+  QFETCH(int, progress);
+  QFETCH(int, percent);
+  QCOMPARE(gauge.progress(), progress);
+  QCOMPARE(gauge.percentDone(), percent);
+}
+
+void TGaugeTest::newBoundBeyondTheOtherMovesIt() {
+  TGauge gauge;
+  gauge.setProgress(50);
+
+  gauge.setMinValue(200);
+  QCOMPARE(gauge.maxValue(), 200);
+  QCOMPARE(gauge.progress(), 200);
+
+  gauge.setMaxValue(-10);
+  QCOMPARE(gauge.minValue(), -10);
+  QCOMPARE(gauge.progress(), -10);
+}
+
+void TGaugeTest::barFollowsThePercent_data() {
+  QTest::addColumn<int>("progress");
+  QTest::addColumn<int>("barWidth");
+
+  QTest::addRow("no bar before the first percent") << 2 << 0;
+  QTest::addRow("1%% at step 3") << 3 << 2;
+  QTest::addRow("still 1%% two steps later") << 5 << 2;
+  QTest::addRow("2%% at step 6") << 6 << 4;
+  QTest::addRow("99%% one step short of the end") << 299 << 198;
+  QTest::addRow("full at the end") << 300 << 200;
+}
+
+void TGaugeTest::barFollowsThePercent() {
+  TGauge gauge;
+  gauge.resize(GaugeWidth, GaugeHeight);
+  gauge.setMaxValue(300);
+  QFETCH(int, progress);
+
+  gauge.setProgress(progress);
+
+  const QImage image = shot(gauge);
+  QTEST(barWidth(image), "barWidth");
+  QCOMPARE(image.pixelColor(0, BarRow), QColor(Qt::black)); // the frame
+  QCOMPARE(image.pixelColor(GaugeWidth - 1, BarRow), QColor(Qt::black));
+}
+
+void TGaugeTest::repaintsOnlyWhenThePercentChanges() {
+  TGauge gauge;
+  gauge.resize(GaugeWidth, GaugeHeight);
+  gauge.setMaxValue(300);
+  gauge.setProgress(3);
+  gauge.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  gauge.installEventFilter(&counter);
+  QSignalSpy progressChanged(&gauge, &TGauge::progressChanged);
+
+  gauge.setProgress(5); // still 1%
+  QCoreApplication::processEvents();
+  QCOMPARE(counter.paints, 0);
+  QCOMPARE(progressChanged.count(), 1);
+
+  gauge.setProgress(6); // 2%
+  QTRY_COMPARE(counter.paints, 1);
+  QCOMPARE(progressChanged.count(), 2);
+  QCOMPARE(progressChanged.last().at(0).toInt(), 6);
+}
+
+void TGaugeTest::textIsCentredAndReadsOnBothParts_data() {
+  QTest::addColumn<int>("progress");
+  QTest::addColumn<bool>("textOnBar");
+  QTest::addColumn<bool>("textOnWhite");
+
+  QTest::addRow("0%%: dark text on white") << 0 << false << true;
+  QTest::addRow("50%%: text across the end of the bar") << 50 << true << true;
+  QTest::addRow("100%%: light text on the bar") << 100 << true << false;
+}
+
+void TGaugeTest::textIsCentredAndReadsOnBothParts() {
+  TGauge gauge;
+  gauge.resize(GaugeWidth, GaugeHeight);
+  QFETCH(int, progress);
+  gauge.setProgress(progress);
+
+  const QImage image = shot(gauge);
+  const int barEnd = 1 + barWidth(image);
+  const QRect bar(1, 1, barEnd - 1, GaugeHeight - 2);
+  const QRect white(barEnd, 1, GaugeWidth - 1 - barEnd, GaugeHeight - 2);
+  const QRect textOnBar = inkBounds(image, bar, Qt::black);
+  const QRect textOnWhite = inkBounds(image, white, Qt::white);
+
+  QTEST(!textOnBar.isEmpty(), "textOnBar");
+  QTEST(!textOnWhite.isEmpty(), "textOnWhite");
+  // Glyph bearings and the font's descent allow a pixel or two.
+  const QPointF textCentre = QRectF(textOnBar | textOnWhite).center();
+  QVERIFY2(qAbs(textCentre.x() - GaugeWidth / 2.0) <= 2,
+           qPrintable(QString::number(textCentre.x())));
+  QVERIFY2(qAbs(textCentre.y() - GaugeHeight / 2.0) <= 3,
+           qPrintable(QString::number(textCentre.y())));
+}
+
+void TGaugeTest::accessibleProgressBar() {
+  TGauge gauge;
+  gauge.setMaxValue(300);
+  gauge.setProgress(150);
+
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&gauge);
+  QVERIFY(accessible);
+  QCOMPARE(accessible->role(), QAccessible::ProgressBar);
+  QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("50%"));
+  QAccessibleValueInterface* value = accessible->valueInterface();
+  QVERIFY(value);
+  QCOMPARE(value->currentValue().toInt(), 150);
+  QCOMPARE(value->minimumValue().toInt(), 0);
+  QCOMPARE(value->maximumValue().toInt(), 300);
+
+  value->setCurrentValue(10); // read-only: the program drives it
+  QCOMPARE(gauge.progress(), 150);
+
+  gauge.setProgress(299);
+  QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("99%"));
+  QCOMPARE(value->currentValue().toInt(), 299);
+}
+
+QTEST_MAIN(TGaugeTest)
+#include "TGaugeTest.moc"
