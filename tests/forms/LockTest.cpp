@@ -78,8 +78,9 @@ private slots:
   }
 
   void init() {
-    configure(QStringLiteral("[General]\nAnswerPassword=") +
-              QString::fromStdString(kinetics::HashPassword(TeacherPassword)) + '\n');
+    // Quoted, as the hash holds commas that would otherwise read as a list.
+    configure(QStringLiteral("[General]\nAnswerPassword=\"%1\"\n")
+                  .arg(QString::fromStdString(kinetics::HashPassword(TeacherPassword))));
     main = std::make_unique<TMainForm>(state);
     passwordForm = std::make_unique<TFormForPasswd>();
     MainForm = main.get();
@@ -171,6 +172,9 @@ private slots:
     QTest::addRow("no key") << QStringLiteral("[General]\nOther=1\n");
     QTest::addRow("empty value") << QStringLiteral("[General]\nAnswerPassword=\n");
     QTest::addRow("plain password") << QStringLiteral("[General]\nAnswerPassword=31415926\n");
+    QTest::addRow("unquoted hash reads as a list")
+        << QStringLiteral("[General]\nAnswerPassword=") +
+               QString::fromStdString(kinetics::HashPassword(TeacherPassword)) + '\n';
     QTest::addRow("garbage") << QStringLiteral("\x01\x02[[[\n=== \n");
   }
   void unusableSettingKeepsTheLockLocked() {
