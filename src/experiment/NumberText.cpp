@@ -1,6 +1,7 @@
 #include "experiment/NumberText.h"
 
 #include <array>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -42,6 +43,20 @@ std::string Decimal(int number) {
 constexpr long double DoubleOverflowThreshold =
     static_cast<long double>(std::numeric_limits<double>::max()) + 0x1p970L;
 
+// The parse runs with floating-point settings of its own: no exception traps,
+// whatever the caller has enabled, and the caller's flags and modes are back
+// untouched afterwards, so an overflow on the way is only ever a value.
+class OwnFloatingPointSettings {
+public:
+  OwnFloatingPointSettings() { std::feholdexcept(&saved); }
+  ~OwnFloatingPointSettings() { std::fesetenv(&saved); }
+  OwnFloatingPointSettings(const OwnFloatingPointSettings&) = delete;
+  OwnFloatingPointSettings& operator=(const OwnFloatingPointSettings&) = delete;
+
+private:
+  std::fenv_t saved{};
+};
+
 } // namespace
 
 char LocaleDecimalSeparator() { return decimalSeparator; }
@@ -54,6 +69,7 @@ void SetLocaleDecimalSeparator(char separator) {
 }
 
 std::optional<double> ParseTemperature(std::string_view text) {
+  const OwnFloatingPointSettings floatingPoint;
   std::size_t i = 0;
   const auto at = [&](std::size_t index) { return index < text.size() ? text[index] : '\0'; };
   const auto skipSpaces = [&] {

@@ -22,8 +22,9 @@ void SetLocaleDecimalSeparator(char separator);
 //   spaces* [+|-] digits* [separator digits*] [(E|e) [+|-] digits*] spaces*
 // with at least one digit or the separator before the exponent. Only the space
 // counts as a blank. Exponent digits are taken while the exponent so far is
-// below 500. The value is built in extended precision without raising any
-// floating-point exception. Answers nullopt when the text is not such a number
+// below 500. The value is built in extended precision under floating-point
+// settings of its own, so nothing traps and the caller's flags stay as they
+// were. Answers nullopt when the text is not such a number
 // or the number, stored as a double, is not finite and greater than 0.
 std::optional<double> ParseTemperature(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -74,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"exponent_stops_at_500", '.', "1e500", No()},
         ParseCase{"digit_left_after_500", '.', "1e5000", No()},
         ParseCase{"exponent_leading_zeros", '.', "3e0000000000002", 300.0},
-        ParseCase{"beyond_extended_range", '.', "9e499" + std::string(4500, '0'), No()},
+        ParseCase{"exponent_digit_left_after_499", '.', "9e499" + std::string(4500, '0'), No()},
+        ParseCase{"digits_beyond_extended_range", '.', "9" + std::string(5000, '0'), No()},
+        ParseCase{"scaled_beyond_extended_range", '.', "9e4999", No()},
         ParseCase{"smallest_subnormal", '.', "5e-324", 5e-324},
         ParseCase{"below_double_range", '.', "1e-400", No()},
         ParseCase{"below_extended_range", '.', "0." + std::string(4998, '0') + "1e-499", No()},
@@ -120,6 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"other_characters_kept", '.', " a,b;c:1 ", " a.b;c:1 "},
                       RepairCase{"empty", ',', "", ""}),
     CaseName{});
+
+TEST_F(NumberText, ParseNeitherTrapsNorLeavesFlags) {
+  // A caller that traps on overflow must still get a plain "not a number".
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+  EXPECT_EQ(ParseTemperature("9e4999"), std::nullopt);
+  EXPECT_EQ(ParseTemperature("1e-4999"), std::nullopt);
+  const int trapped = fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(trapped, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO) << "the caller's traps come back";
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
 
 TEST_F(NumberText, RepairedTextWithTwoSeparatorsIsNotANumber) {
   SetLocaleDecimalSeparator(',');
