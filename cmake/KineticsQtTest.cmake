@@ -18,6 +18,7 @@ function(kinetics_add_qt_test name)
   endforeach()
   # Qt wants the runtime folder private to its owner.
   file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+  # A message box left open would block a test for ever; fail it instead.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CONFIG_DIRS=${home}/config-dirs;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime")
 endfunction()

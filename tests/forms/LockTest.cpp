@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -15,7 +16,10 @@
 #include "forms/UPasswd.h"
 #include "password/AnswerPassword.h"
 
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +60,10 @@ class LockTest : public QObject {
     QFile file(settingsFile());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(value.toUtf8());
+  }
+  QByteArray fileBytes() const {
+    QFile file(settingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   QAction* answers() { return main->findChild<QAction*>(QStringLiteral("N2")); }
   QLineEdit* box() { return passwordForm->findChild<QLineEdit*>(QStringLiteral("Password")); }
@@ -175,13 +183,18 @@ private slots:
     QTest::addRow("unquoted hash reads as a list")
         << QStringLiteral("[General]\nAnswerPassword=") +
                QString::fromStdString(kinetics::HashPassword(TeacherPassword)) + '\n';
+    QTest::addRow("file cut short inside the hash")
+        << QStringLiteral("[General]\nAnswerPassword=\"") +
+               QString::fromStdString(kinetics::HashPassword(TeacherPassword)).left(40);
     QTest::addRow("garbage") << QStringLiteral("\x01\x02[[[\n=== \n");
   }
   void unusableSettingKeepsTheLockLocked() {
     QFETCH(QString, contents);
     configure(contents);
+    const QByteArray before = fileBytes();
     enter(TeacherPassword);
     QVERIFY(!answers()->isEnabled());
+    QCOMPARE(fileBytes(), before);
     // Even a forced menu item opens nothing: the handler compares again.
     bool opened = false;
     QTimer::singleShot(0, qApp, [&] {
@@ -193,6 +206,33 @@ private slots:
     main->MyShowAnswers();
     QCoreApplication::processEvents();
     QVERIFY(!opened);
+  }
+
+  void typedPasswordIsNeverWrittenAnywhere() {
+    const QByteArray before = fileBytes();
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(errors.handle(), STDERR_FILENO);
+    static QStringList messages;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+
+    enter(TeacherPassword);
+    enter(QStringLiteral("27182818"));
+
+    qInstallMessageHandler(previous);
+    ::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+
+    for (const QString& typed : {TeacherPassword, QStringLiteral("27182818")}) {
+      QVERIFY(!errors.readAll().contains(typed.toUtf8()));
+      QVERIFY(!messages.join(u'\n').contains(typed));
+      QVERIFY(!fileBytes().contains(typed.toUtf8()));
+      errors.seek(0);
+    }
+    QCOMPARE(fileBytes(), before);
   }
 };
 

@@ -1,9 +1,12 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -23,8 +26,11 @@ namespace {
 void WhileLabIsOpen(TMainForm& main, std::function<void(TLabaForm&)> inspect) {
   QTimer::singleShot(0, &main, [inspect = std::move(inspect)] {
     QVERIFY(LabaForm != nullptr);
+    // Closed even when a check fails, so that no window is left blocking.
+    const struct Closer {
+      ~Closer() { LabaForm->close(); }
+    } closer;
     inspect(*LabaForm);
-    LabaForm->close();
   });
   QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("Laba1")), Qt::LeftButton);
 }
@@ -97,6 +103,38 @@ private slots:
     WhileLabIsOpen(main, [&](TLabaForm& lab) {
       QCOMPARE(lab.findChild<QLineEdit*>(QStringLiteral("t"))->text(), QString());
     });
+  }
+
+  void manyOpeningsWithRunsGoingLeaveNothingBehind() {
+    QStringList messages;
+    TMainForm main(state, [&](const QString& text) { messages << text; });
+    main.show();
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
+    for (int opening = 0; opening < 25; ++opening) {
+      QPointer<QTimer> timer;
+      QPointer<TLabaForm> window;
+      WhileLabIsOpen(main, [&](TLabaForm& lab) {
+        window = &lab;
+        timer = lab.findChild<QTimer*>(QStringLiteral("Timer1"));
+        auto* catalyst = lab.findChild<QWidget*>(QStringLiteral("Catalyst"))
+                             ->findChildren<QRadioButton*>()
+                             .first();
+        QTest::mouseClick(catalyst, Qt::LeftButton, {}, QPoint(6, catalyst->height() / 2));
+        QTest::keyClicks(lab.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("300"));
+        lab.findChild<QCheckBox*>(QStringLiteral("Accel"))->setChecked(true);
+        QTest::mouseClick(lab.findChild<QPushButton*>(QStringLiteral("StartButton")),
+                          Qt::LeftButton);
+        QVERIFY(timer->isActive());
+        lab.MyOnTimer();
+      });
+      QVERIFY(window.isNull());
+      QVERIFY2(timer.isNull(), "a timer outliving its window could still tick");
+      const int elapsed = state.ElapsedSeconds;
+      QCoreApplication::processEvents();
+      QCOMPARE(state.ElapsedSeconds, elapsed);
+    }
+    QCOMPARE(QApplication::allWidgets().size(), widgetsBefore);
+    QCOMPARE(messages, QStringList());
   }
 
   void answersItemIsGreyedAtStart() {

@@ -1,0 +1,114 @@
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "TestApplication.h"
+#include "forms/ULabaForm.h"
+#include "forms/widgets/TGauge.h"
+#include "forms/widgets/TRadioGroup.h"
+#include "forms/widgets/TStringGrid.h"
+
+// What a screen reader learns of the lab work window, in process.
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+  kinetics::ExperimentState state;
+
+  static QAccessibleInterface* of(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+  }
+
+private slots:
+  void controlsHaveNamesAndRoles_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("temperature box named by its label")
+        << "t" << QAccessible::EditableText << QStringLiteral("Температура опыта");
+    QTest::addRow("catalyst group")
+        << "Catalyst" << QAccessible::Grouping << QStringLiteral("Катализатор");
+    QTest::addRow("order group") << "PoryadokRadio" << QAccessible::Grouping
+                                 << QStringLiteral("Порядок реакции");
+    QTest::addRow("speed-up box") << "Accel" << QAccessible::CheckBox
+                                  << QStringLiteral("Ускорить выполнение л/р?");
+    QTest::addRow("start button") << "StartButton" << QAccessible::Button
+                                  << QStringLiteral("Начать");
+    QTest::addRow("record button")
+        << "WriteButton" << QAccessible::Button << QStringLiteral("Занести");
+    QTest::addRow("reset button") << "ClearButton" << QAccessible::Button
+                                  << QStringLiteral("Сбросить");
+    QTest::addRow("time label") << "Label3" << QAccessible::StaticText
+                                << QStringLiteral("Текущее время 0 c.");
+    QTest::addRow("gauge") << "Progress" << QAccessible::ProgressBar << QString();
+    QTest::addRow("readings table") << "Results" << QAccessible::Table << QString();
+  }
+  void controlsHaveNamesAndRoles() {
+    QFETCH(QString, object);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    TLabaForm form(state, [](const QString&) {});
+    QAccessibleInterface* control = of(form.findChild<QObject*>(object));
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->role(), role);
+    if (!name.isNull()) {
+      QCOMPARE(control->text(QAccessible::Name), name);
+    }
+  }
+
+  void radioItemsAreNamedByTheirCaptions() {
+    TLabaForm form(state, [](const QString&) {});
+    QStringList names;
+    for (QRadioButton* item : form.findChild<TRadioGroup*>(QStringLiteral("PoryadokRadio"))
+                                  ->findChildren<QRadioButton*>()) {
+      names << of(item)->text(QAccessible::Name);
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("первый"), QStringLiteral("второй"),
+                                 QStringLiteral("случайный")}));
+  }
+
+  void gaugeAndTableFollowARun() {
+    TLabaForm form(state, [](const QString&) {});
+    form.show();
+    auto* catalyst = form.findChild<TRadioGroup*>(QStringLiteral("Catalyst"))
+                         ->findChildren<QRadioButton*>()
+                         .first();
+    QTest::mouseClick(catalyst, Qt::LeftButton, {}, QPoint(6, catalyst->height() / 2));
+    QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("300"));
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("StartButton")), Qt::LeftButton);
+    auto* write = form.findChild<QPushButton*>(QStringLiteral("WriteButton"));
+    for (int reading = 0; reading < 2; ++reading) {
+      for (int tick = 0; tick < 6; ++tick) {
+        form.MyOnTimer();
+      }
+      QTest::mouseClick(write, Qt::LeftButton);
+    }
+
+    QAccessibleInterface* gauge = of(form.findChild<TGauge*>(QStringLiteral("Progress")));
+    QCOMPARE(gauge->valueInterface()->currentValue().toInt(), 12);
+    QCOMPARE(gauge->valueInterface()->minimumValue().toInt(), 0);
+    QCOMPARE(gauge->valueInterface()->maximumValue().toInt(), 300);
+    QCOMPARE(gauge->text(QAccessible::Value), QStringLiteral("4%"));
+    QCOMPARE(of(form.findChild<QLabel*>(QStringLiteral("Label3")))->text(QAccessible::Name),
+             QStringLiteral("Текущее время 12 c."));
+
+    QAccessibleTableInterface* table =
+        of(form.findChild<TStringGrid*>(QStringLiteral("Results")))->tableInterface();
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->rowCount(), 6);
+    QCOMPARE(table->columnCount(), 3);
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("t,[c]"));
+    QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("C,[моль/л]"));
+    QCOMPARE(table->cellAt(2, 1)->text(QAccessible::Name), QStringLiteral("12"));
+    QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name).left(4), QStringLiteral("9.82"));
+    QCOMPARE(table->cellAt(3, 0)->text(QAccessible::Name), QStringLiteral("3"));
+    QCOMPARE(table->cellAt(3, 1)->text(QAccessible::Name), QString());
+  }
+};
+
+KINETICS_TEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
