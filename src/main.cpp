@@ -7,11 +7,13 @@
 
 #include "experiment/Experiment.h"
 #include "forms/TApplication.h"
+#include "forms/TerminationSignals.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
 
 int main(int argc, char* argv[]) {
   TApplication application(argc, argv);
+  const TerminationSignals termination;
 
   // One record for the program's whole run: every lab work window shares it.
   kinetics::ExperimentState experiment;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -84,18 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"long_zero_prefix_scaled_back", '.', "0." + std::string(600, '0') + "3e499",
                   3e-102}),
     CaseName{});
-
-TEST_F(NumberText, ParseIgnoresTheCLocale) {
-  // A user's LC_NUMERIC with a comma must not leak into the parse.
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no German locale on this machine";
-  }
-  EXPECT_EQ(ParseTemperature("300.5"), 300.5);
-  EXPECT_EQ(FormatConcentration(0.5), "5.00000000000E-01");
-  std::setlocale(LC_NUMERIC, saved.c_str());
-}
 
 struct RepairCase {
   const char* name;

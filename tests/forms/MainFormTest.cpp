@@ -13,10 +13,12 @@
 #include "TestApplication.h"
 #include "experiment/NumberText.h"
 #include "forms/PlainMessage.h"
+#include "forms/TerminationSignals.h"
 #include "forms/ULabaForm.h"
 #include "forms/UMainForm.h"
 #include "forms/widgets/TBitBtn.h"
 
+#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -178,6 +180,15 @@ private slots:
     QTRY_VERIFY(loopWentOn);
     QCOMPARE(reports, QStringList{QStringLiteral("Floating point overflow")});
     application->setErrorReporter(ShowErrorMessage);
+  }
+
+  void terminationSignalEndsTheLoopInOrder() {
+    const TerminationSignals termination;
+    TMainForm main(state);
+    main.show();
+    QTimer::singleShot(0, &main, [] { ::raise(SIGTERM); });
+    // A signal without the handler would end the whole test process.
+    QCOMPARE(QCoreApplication::exec(), 0);
   }
 
   void localeChangeRereadsTheSeparator() {
