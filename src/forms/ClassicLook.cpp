@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QWidget>
@@ -38,6 +39,14 @@ void ApplyClassicLook(QApplication& application) {
   }
   application.setPalette(ClassicPalette());
   application.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+}
+
+void FitLabelsToText(QWidget& form) {
+  for (QLabel* label : form.findChildren<QLabel*>()) {
+    if (label->pixmap().isNull()) {
+      label->resize(label->size().expandedTo(label->sizeHint()));
+    }
+  }
 }
 
 void SetBaseColor(QWidget& widget, const QColor& color) {

@@ -1,5 +1,6 @@
 #include "forms/UFormForAnswers.h"
 
+#include "forms/ClassicLook.h"
 #include "ui_UFormForAnswers.h"
 
 TFormForAnswers* FormForAnswers = nullptr;
@@ -7,6 +8,7 @@ TFormForAnswers* FormForAnswers = nullptr;
 TFormForAnswers::TFormForAnswers(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormForAnswers>()) {
   ui->setupUi(this);
+  FitLabelsToText(*this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(size());

@@ -31,6 +31,7 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
     : QDialog(parent), ui(std::make_unique<Ui::TLabaForm>()), Timer1(new QTimer(this)),
       state(state), messenger(std::move(messenger)) {
   ui->setupUi(this);
+  FitLabelsToText(*this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(size());

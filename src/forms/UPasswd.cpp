@@ -45,6 +45,7 @@ public:
 TFormForPasswd::TFormForPasswd(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormForPasswd>()) {
   ui->setupUi(this);
+  FitLabelsToText(*this);
   // A title and nothing else: no close box, so only OK or Enter closes it.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::MSWindowsFixedSizeDialogHint);

@@ -246,6 +246,19 @@ private slots:
     QVERIFY(lab.form.isVisible());
   }
 
+  void noCaptionIsCutOff() {
+    LabWindow lab(state);
+    lab.control<QCheckBox>("Accel")->setChecked(true);
+    lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+    QVERIFY(lab.tick(300)); // the longest time caption
+    for (const QLabel* label : lab.form.findChildren<QLabel*>()) {
+      QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
+    for (const QAbstractButton* button : lab.form.findChildren<QAbstractButton*>()) {
+      QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
+    }
+  }
+
   void windowIsFixedWithCloseBoxOnly() {
     LabWindow lab(state);
     QCOMPARE(lab.form.size(), QSize(330, 382));

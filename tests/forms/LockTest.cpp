@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -135,6 +136,21 @@ private slots:
     }
     QCOMPARE(opened.size(), 2);
     QVERIFY(main->findChildren<TFormForAnswers*>().isEmpty());
+  }
+
+  void answerWindowShowsTheConstantsUncut() {
+    TFormForAnswers answers;
+    QCOMPARE(answers.size(), QSize(241, 97));
+    QStringList captions;
+    for (const QLabel* label : answers.findChildren<QLabel*>()) {
+      captions << label->text();
+      QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
+    captions.sort();
+    QCOMPARE(captions, (QStringList{QStringLiteral("A=8.91"),
+                                    QStringLiteral("E без катализ.=20000 [моль/л.]"),
+                                    QStringLiteral("E с катализ.=16000 [моль/л.]"),
+                                    QStringLiteral("R=8.31441+-0.00026")}));
   }
 
   void wrongEntryLocksAgain() {
