@@ -1,6 +1,7 @@
 #include "forms/ULabaForm.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -169,6 +170,15 @@ void TLabaForm::keyPressEvent(QKeyEvent* event) {
   // A stray Escape must not throw away a student's readings: only the close
   // box closes this window.
   if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  // The window has no default button, so Enter in the temperature box starts
+  // nothing; on a button with the focus it presses that button.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
+      button->click();
+    }
     event->accept();
     return;
   }

@@ -237,13 +237,19 @@ private slots:
     QCOMPARE(lab.form.result(), 0);
   }
 
-  void enterInTheTemperatureBoxStartsNothing() {
+  void enterPressesOnlyAFocusedButton() {
     LabWindow lab(state);
     lab.choose("Catalyst", WithoutCatalyst);
     lab.type(QStringLiteral("300"));
     QTest::keyClick(lab.t(), Qt::Key_Return);
     QVERIFY(!lab.timer()->isActive());
     QVERIFY(lab.form.isVisible());
+
+    lab.button("StartButton")->setFocus();
+    QTest::keyClick(lab.button("StartButton"), Qt::Key_Return);
+    QVERIFY(lab.timer()->isActive());
+    QTest::keyClick(lab.button("StartButton"), Qt::Key_Return); // now disabled: inert
+    QCOMPARE(lab.messages, QStringList());
   }
 
   void noCaptionIsCutOff() {

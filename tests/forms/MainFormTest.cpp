@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -210,6 +211,36 @@ private slots:
     QFETCH(QLocale, locale);
     QFETCH(char, separator);
     QCOMPARE(DecimalSeparatorOf(locale), separator);
+  }
+
+  void messageBoxesArePlainAndErrorsCarryAnIcon_data() {
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addRow("message closed with Escape")
+        << false << int(Qt::Key_Escape) << QMessageBox::NoIcon;
+    QTest::addRow("message closed with Enter")
+        << false << int(Qt::Key_Return) << QMessageBox::NoIcon;
+    QTest::addRow("error report") << true << int(Qt::Key_Escape) << QMessageBox::Critical;
+  }
+  void messageBoxesArePlainAndErrorsCarryAnIcon() {
+    QFETCH(bool, error);
+    QFETCH(int, key);
+    QFETCH(QMessageBox::Icon, icon);
+    QString seen;
+    QTimer::singleShot(0, qApp, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      QCOMPARE(box->icon(), icon);
+      QCOMPARE(box->windowTitle(), ApplicationTitle());
+      QCOMPARE(box->buttons().size(), 1);
+      QCOMPARE(box->buttons().first()->text(), QStringLiteral("OK"));
+      seen = box->text();
+      QTest::keyClick(box, Qt::Key(key));
+    });
+    const QString text = QStringLiteral("Необходимо указать статус катализатора");
+    error ? ShowErrorMessage(text) : ShowPlainMessage(text);
+    QCOMPARE(seen, text);
   }
 
   void titleComesFromTheProgramFile() {
