@@ -43,17 +43,6 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
   ui->t->setAccessibleName(QStringLiteral("Температура опыта"));
   ui->Results->setColor(clActiveBorder());
 
-  // A group without a choice takes no tab stop, so its buttons go in the chain
-  // after the check box in the order of the groups.
-  QWidget* previous = ui->Accel;
-  for (QWidget* group :
-       {static_cast<QWidget*>(ui->Catalyst), static_cast<QWidget*>(ui->PoryadokRadio)}) {
-    for (QRadioButton* button : group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
-      setTabOrder(previous, button);
-      previous = button;
-    }
-  }
-
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setTimerType(Qt::PreciseTimer);
 
@@ -87,11 +76,7 @@ void TLabaForm::CreateMy() {
   }
   results.setCell(TimeColumn, 0, QStringLiteral("t,[c]"));
   results.setCell(ConcentrationColumn, 0, QStringLiteral("C,[моль/л]"));
-  for (const int column : {TimeColumn, ConcentrationColumn}) {
-    for (int row = 1; row <= kinetics::ReadingRows; ++row) {
-      results.setCell(column, row, QString());
-    }
-  }
+  EmptyReadings();
 }
 
 void TLabaForm::StartButtonClick() {
@@ -152,11 +137,7 @@ void TLabaForm::ClearButtonClick() {
   ui->Accel->setEnabled(true);
   ui->Label3->setText(ElapsedTimeCaption(0));
   ui->Progress->setProgress(0);
-  for (const int column : {TimeColumn, ConcentrationColumn}) {
-    for (int row = 1; row <= kinetics::ReadingRows; ++row) {
-      ui->Results->setCell(column, row, QString());
-    }
-  }
+  EmptyReadings();
   StopTimer();
   ui->WriteButton->setEnabled(false);
   ui->StartButton->setEnabled(true);
@@ -183,6 +164,14 @@ void TLabaForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TLabaForm::EmptyReadings() {
+  for (const int column : {TimeColumn, ConcentrationColumn}) {
+    for (int row = 1; row <= kinetics::ReadingRows; ++row) {
+      ui->Results->setCell(column, row, QString());
+    }
+  }
 }
 
 void TLabaForm::StopTimer() {

@@ -34,6 +34,7 @@ protected:
 
 private:
   void CreateMy();
+  void EmptyReadings();
   void StopTimer();
 
   std::unique_ptr<Ui::TLabaForm> ui;

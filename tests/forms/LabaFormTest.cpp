@@ -229,6 +229,30 @@ private slots:
     QCOMPARE(state.NextRow, 1);
   }
 
+  void tabRunsThroughTheControlsInOrder() {
+    LabWindow lab(state);
+    QApplication::setActiveWindow(&lab.form);
+    const auto chain = [&] {
+      lab.t()->setFocus();
+      QStringList names;
+      for (int step = 0; step < 7; ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        const auto* radio = qobject_cast<QRadioButton*>(focus);
+        names << (radio ? focus->parent()->objectName() + '/' + radio->text()
+                        : focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+      }
+      return names;
+    };
+    // The record button is disabled, and a group without a choice is skipped.
+    QCOMPARE(chain(), (QStringList{"t", "StartButton", "ClearButton", "Accel",
+                                   QStringLiteral("PoryadokRadio/случайный"), "t", "StartButton"}));
+    lab.choose("Catalyst", WithCatalyst);
+    QCOMPARE(chain(), (QStringList{"t", "StartButton", "ClearButton", "Accel",
+                                   QStringLiteral("Catalyst/Введен катализатор"),
+                                   QStringLiteral("PoryadokRadio/случайный"), "t"}));
+  }
+
   void escapeDoesNotClose() {
     LabWindow lab(state);
     QVERIFY(QTest::qWaitForWindowExposed(&lab.form));
