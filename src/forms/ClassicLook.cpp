@@ -41,6 +41,16 @@ void ApplyClassicLook(QApplication& application) {
   application.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
+void MakeFixedSizeWindow(QWidget& window, Qt::WindowType type, TitleBar titleBar) {
+  Qt::WindowFlags flags =
+      type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+  if (titleBar == TitleBar::CloseBox) {
+    flags |= Qt::WindowCloseButtonHint;
+  }
+  window.setWindowFlags(flags);
+  window.setFixedSize(window.size());
+}
+
 void FitLabelsToText(QWidget& form) {
   for (QLabel* label : form.findChildren<QLabel*>()) {
     if (label->pixmap().isNull()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QApplication;
 class QColor;
 class QWidget;
@@ -8,6 +10,12 @@ class QWidget;
 // palette, and the designed font with a free substitute of close metrics that
 // has Cyrillic, so the captions fit the boxes they were designed for.
 void ApplyClassicLook(QApplication& application);
+
+enum class TitleBar { CloseBox, Bare };
+
+// Fixes a window at its current size, with a title bar that holds a close box
+// or no buttons at all: never a minimise or maximise box.
+void MakeFixedSizeWindow(QWidget& window, Qt::WindowType type, TitleBar titleBar);
 
 // Grows every caption label of a form to its text, keeping its place, so that
 // no caption is cut off where the substitute font runs wider than the

@@ -9,9 +9,7 @@ TFormForAnswers::TFormForAnswers(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormForAnswers>()) {
   ui->setupUi(this);
   FitLabelsToText(*this);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(size());
+  MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
   move(192, 106);
 }
 

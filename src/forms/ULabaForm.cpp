@@ -33,9 +33,7 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
       state(state), messenger(std::move(messenger)) {
   ui->setupUi(this);
   FitLabelsToText(*this);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(size());
+  MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
 
   SetBaseColor(*ui->t, clBtnFace());
   // The label pads its caption with spaces up to "T ="; a screen reader

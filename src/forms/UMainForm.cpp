@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QScopeGuard>
 
 #include "forms/ClassicLook.h"
 #include "forms/UFormForAnswers.h"
@@ -20,9 +21,7 @@ TMainForm::TMainForm(kinetics::ExperimentState& state, Messenger messenger, QWid
     : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), state(state),
       messenger(std::move(messenger)) {
   ui->setupUi(this);
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(size());
+  MakeFixedSizeWindow(*this, Qt::Window, TitleBar::CloseBox);
   move(192, 103);
   SetWindowColor(*this, clHighlightText());
 
@@ -46,9 +45,7 @@ void TMainForm::Laba1Click() {
   // Destroyed when its modal loop ends, also when an error ends it.
   const auto form = std::make_unique<TLabaForm>(state, messenger, this);
   LabaForm = form.get();
-  const struct Forget {
-    ~Forget() { LabaForm = nullptr; }
-  } forget;
+  const auto forget = qScopeGuard([] { LabaForm = nullptr; });
 
   const QRect outer = frameGeometry();
   form->move(outer.left() + outer.width(), outer.top());
@@ -72,9 +69,7 @@ void TMainForm::MyShowAnswers() {
   }
   const auto form = std::make_unique<TFormForAnswers>(this);
   FormForAnswers = form.get();
-  const struct Forget {
-    ~Forget() { FormForAnswers = nullptr; }
-  } forget;
+  const auto forget = qScopeGuard([] { FormForAnswers = nullptr; });
   form->exec();
 }
 

@@ -46,10 +46,8 @@ TFormForPasswd::TFormForPasswd(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormForPasswd>()) {
   ui->setupUi(this);
   FitLabelsToText(*this);
-  // A title and nothing else: no close box, so only OK or Enter closes it.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(ui->GroupBox1->size());
+  // No close box: only OK or Enter closes it.
+  MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::Bare);
   move(192, 106);
 
   auto* style = new AsteriskStyle(QApplication::style()->name());

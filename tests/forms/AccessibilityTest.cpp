@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TestApplication.h"
+#include "FormsTest.h"
 #include "forms/ULabaForm.h"
 #include "forms/widgets/TGauge.h"
 #include "forms/widgets/TRadioGroup.h"
@@ -77,7 +77,7 @@ private slots:
     auto* catalyst = form.findChild<TRadioGroup*>(QStringLiteral("Catalyst"))
                          ->findChildren<QRadioButton*>()
                          .first();
-    QTest::mouseClick(catalyst, Qt::LeftButton, {}, QPoint(6, catalyst->height() / 2));
+    ClickRadio(catalyst);
     QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("300"));
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("StartButton")), Qt::LeftButton);
     auto* write = form.findChild<QPushButton*>(QStringLiteral("WriteButton"));

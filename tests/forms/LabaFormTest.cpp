@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TestApplication.h"
+#include "FormsTest.h"
 #include "experiment/NumberText.h"
 #include "forms/ULabaForm.h"
 #include "forms/widgets/TBitBtn.h"
@@ -45,11 +45,8 @@ struct LabWindow {
     t()->clear();
     QTest::keyClicks(t(), text);
   }
-  // Clicks near the indicator: a wide button's centre misses it.
   void choose(const char* group, int item) {
-    auto buttons = control<TRadioGroup>(group)->findChildren<QRadioButton*>();
-    QRadioButton* radio = buttons.at(item);
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+    ClickRadio(control<TRadioGroup>(group)->findChildren<QRadioButton*>().at(item));
   }
   void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
   void start(const QString& temperature, int catalyst, int order) {

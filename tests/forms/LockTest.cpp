@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TestApplication.h"
+#include "FormsTest.h"
 #include "forms/UFormForAnswers.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"

@@ -8,10 +8,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
-#include "TestApplication.h"
+#include "FormsTest.h"
 #include "experiment/NumberText.h"
 #include "forms/PlainMessage.h"
 #include "forms/TerminationSignals.h"
@@ -30,9 +31,7 @@ void WhileLabIsOpen(TMainForm& main, std::function<void(TLabaForm&)> inspect) {
   QTimer::singleShot(0, &main, [inspect = std::move(inspect)] {
     QVERIFY(LabaForm != nullptr);
     // Closed even when a check fails, so that no window is left blocking.
-    const struct Closer {
-      ~Closer() { LabaForm->close(); }
-    } closer;
+    const auto closer = qScopeGuard([] { LabaForm->close(); });
     inspect(*LabaForm);
   });
   QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("Laba1")), Qt::LeftButton);
@@ -122,7 +121,7 @@ private slots:
         auto* catalyst = lab.findChild<QWidget*>(QStringLiteral("Catalyst"))
                              ->findChildren<QRadioButton*>()
                              .first();
-        QTest::mouseClick(catalyst, Qt::LeftButton, {}, QPoint(6, catalyst->height() / 2));
+        ClickRadio(catalyst);
         QTest::keyClicks(lab.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("300"));
         lab.findChild<QCheckBox*>(QStringLiteral("Accel"))->setChecked(true);
         QTest::mouseClick(lab.findChild<QPushButton*>(QStringLiteral("StartButton")),
