@@ -116,6 +116,20 @@ TEST_F(Run, BadTemperatureFallsBackTo283) {
   }
 }
 
+TEST_F(Run, StartRewindsARecordLeftMidRun) {
+  Start(WithoutCatalyst, FirstOrder, "300");
+  TickTo(40);
+  RecordReading(state);
+  RecordReading(state);
+  ASSERT_EQ(state.NextRow, 3);
+
+  // No reset in between: the start itself must begin at row 1 and 0 s.
+  StartRun(state, WithCatalyst, SecondOrder, "320", random);
+  EXPECT_EQ(state.NextRow, 1);
+  EXPECT_EQ(state.ElapsedSeconds, 0);
+  EXPECT_EQ(state.Concentration, InitialConcentration);
+}
+
 TEST_F(Run, StartHandsBackTheRepairedText) {
   const StartResult result = Start(WithoutCatalyst, FirstOrder, "300,5");
   EXPECT_EQ(result.repairedText, "300.5");
