@@ -81,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"below_double_range", '.', "1e-400", No()},
         ParseCase{"below_extended_range", '.', "0." + std::string(4998, '0') + "1e-499", No()},
         ParseCase{"long_zero_prefix_scaled_back", '.', "0." + std::string(600, '0') + "3e499",
-                  3e-102}),
+                  3e-102},
+        ParseCase{"long_digit_run_scaled_back_in_halves", '.',
+                  "1" + std::string(4700, '0') + "e-4999", 1e-299},
+        ParseCase{"fraction_beyond_any_range", '.', "0." + std::string(25000, '0') + "1", No()}),
     CaseName{});
 
 struct RepairCase {
@@ -154,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"zero", 0.0, "0.00000000000E+00"},
                       FormatCase{"half", 0.5, "5.00000000000E-01"},
                       FormatCase{"first_order_at_100", 0.74657, "7.46570000000E-01"},
+                      FormatCase{"exponent_minus_9", 1.5e-9, "1.50000000000E-09"},
+                      FormatCase{"exponent_minus_10", 1.5e-10, "1.50000000000E-10"},
+                      FormatCase{"exponent_plus_9", 1.5e9, "1.50000000000E+09"},
+                      FormatCase{"exponent_plus_10", 1.5e10, "1.50000000000E+10"},
+                      FormatCase{"exponent_minus_99", 1.5e-99, "1.50000000000E-99"},
+                      FormatCase{"exponent_minus_100", 1.5e-100, "1.50000000000E-100"},
+                      FormatCase{"exponent_plus_99", 1.5e99, "1.50000000000E+99"},
+                      FormatCase{"exponent_plus_100", 1.5e100, "1.50000000000E+100"},
                       FormatCase{"three_digit_exponent", 1.5e-105, "1.50000000000E-105"},
                       FormatCase{"largest_exponent", 1e300, "1.00000000000E+300"},
                       FormatCase{"rounds_down_below_half", 1.234567890125, "1.23456789012E+00"},
