@@ -9,6 +9,7 @@
 #include "FormsTest.h"
 #include "experiment/NumberText.h"
 #include "forms/ULabaForm.h"
+#include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/TBitBtn.h"
 #include "forms/widgets/TGauge.h"
 #include "forms/widgets/TRadioGroup.h"
@@ -103,9 +104,12 @@ private slots:
       QCOMPARE(lab.cell(1, row), QString());
       QCOMPARE(lab.cell(2, row), QString());
     }
+    QCOMPARE(lab.progress(), 0);
+    QCOMPARE(lab.results()->colWidth(0), 20);
     QCOMPARE(lab.results()->colWidth(1), 30);
     QCOMPARE(lab.results()->colWidth(2), 107);
     QVERIFY(!lab.results()->isEnabled());
+    QCOMPARE(lab.results()->color(), clActiveBorder());
   }
 
   void firstStartWithEmptyBoxRunsAt283() {
