@@ -208,6 +208,21 @@ private slots:
     QCOMPARE(lab.cell(1, 1), QStringLiteral("0"));
   }
 
+  void resetAfterAFullTableEmptiesEveryRow() {
+    LabWindow lab(state);
+    lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+    for (int row = 1; row <= 5; ++row) {
+      QVERIFY(lab.tick());
+      lab.click("WriteButton");
+    }
+    QVERIFY(!lab.cell(2, 5).isEmpty());
+    lab.click("ClearButton");
+    for (int row = 1; row <= 5; ++row) {
+      QCOMPARE(lab.cell(1, row), QString());
+      QCOMPARE(lab.cell(2, row), QString());
+    }
+  }
+
   void closingDuringARunEndsIt() {
     QPointer<QTimer> timer;
     {
