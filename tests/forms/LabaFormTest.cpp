@@ -292,6 +292,27 @@ private slots:
     QCOMPARE(lab.messages, QStringList());
   }
 
+  void onlyReturnAndEnterPressAFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("starts");
+    QTest::addRow("return") << int(Qt::Key_Return) << true;
+    QTest::addRow("keypad enter") << int(Qt::Key_Enter) << true;
+    QTest::addRow("letter") << int(Qt::Key_A) << false;
+    QTest::addRow("digit") << int(Qt::Key_5) << false;
+    QTest::addRow("function key") << int(Qt::Key_F2) << false;
+  }
+
+  void onlyReturnAndEnterPressAFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(bool, starts);
+    LabWindow lab(state);
+    lab.choose("Catalyst", WithoutCatalyst);
+    lab.type(QStringLiteral("300"));
+    lab.button("StartButton")->setFocus();
+    QTest::keyClick(lab.button("StartButton"), static_cast<Qt::Key>(key));
+    QCOMPARE(lab.timer()->isActive(), starts);
+  }
+
   void noCaptionIsCutOff() {
     LabWindow lab(state);
     lab.control<QCheckBox>("Accel")->setChecked(true);
