@@ -4,12 +4,23 @@
 // operations that the lab work window performs on them. Nothing here shows
 // anything; each operation answers with an outcome that the window mirrors.
 //
-// The model, evaluated in extended precision and rounded to double on store:
-//   rate constant (Arrhenius)  k = A · exp(−E / (R · T))
-//       A = 8.91, R = 8.31 J/(mol·K), E in J/mol, T in K, k per second
-//   first order                C(t) = exp(−k · t) · C0
-//   second order               C(t) = 1 / (1/C0 + k · t)
-//       C in mol/l, t the simulated seconds since the start, C0 = 1 mol/l
+// The model, evaluated in extended precision and rounded to double on store.
+//
+// Rate constant, the Arrhenius law:
+//   k = A · exp(−E / (R · T))
+//     k  RateConstant          1/s for the first order, l/(mol·s) for the second
+//     A  PreExponentialFactor  8.91, in k's unit
+//     E  ActivationEnergy      J/mol: ActivationEnergyWithoutCatalyst (20000)
+//                              or ActivationEnergyWithCatalyst (16000)
+//     R  GasConstant           8.31 J/(mol·K), as the model rounds it
+//     T  Temperature           K
+//
+// Concentration at the simulated time t, by the order n = ReactionOrder:
+//   n = 1   C(t) = exp(−k · t) · C0
+//   n = 2   C(t) = 1 / (1/C0 + k · t)
+//     C   Concentration         mol/l
+//     C0  InitialConcentration  1 mol/l
+//     t   ElapsedSeconds        s since the start, one per tick
 
 #include <cstdint>
 #include <random>
