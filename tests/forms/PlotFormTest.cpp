@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -128,6 +129,22 @@ private slots:
     QCOMPARE(window.description().endsWith(QStringLiteral("; ") + note), zeroLeftOut);
     QCOMPARE(window.plot()->plot().notes.size(), zeroLeftOut ? std::size_t(1) : std::size_t(0));
     QCOMPARE(window.description().contains(QStringLiteral("t = 90 c")), !zeroLeftOut);
+  }
+
+  void keyboardReachesEveryControl() {
+    PlotWindow window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QCOMPARE(QApplication::focusWidget(), window.radio("ConcentrationView"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(window.radio("LogarithmView")->isChecked());
+    QCOMPARE(window.plot()->view(), kinetics::PlotView::LogConcentration);
+
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"CopyButton", "CloseButton", "LogarithmView"}));
   }
 
   void copyPutsThePlotOnTheClipboard() {
