@@ -15,6 +15,14 @@ TPlotForm::TPlotForm(std::vector<kinetics::PlotSeries> series, QWidget* parent)
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
 
+  // The views' names are the core's, as the plot's own titles are.
+  const auto title = [](kinetics::PlotView view) {
+    const std::string_view text = kinetics::ViewTitle(view);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  };
+  ui->ConcentrationView->setText(title(kinetics::PlotView::Concentration));
+  ui->LogarithmView->setText(title(kinetics::PlotView::LogConcentration));
+  ui->ReciprocalView->setText(title(kinetics::PlotView::ReciprocalConcentration));
   ui->ConcentrationView->setChecked(true);
   ui->Plot->setView(kinetics::PlotView::Concentration);
   ui->Plot->setSeries(std::move(series));

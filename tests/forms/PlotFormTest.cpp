@@ -83,6 +83,11 @@ private slots:
     PlotWindow window;
     QCOMPARE(window.form.windowTitle(), QStringLiteral("График"));
     QVERIFY(window.radio("ConcentrationView")->isChecked());
+    QCOMPARE(window.radio("ConcentrationView")->text(), QStringLiteral("C от t"));
+    QCOMPARE(window.radio("LogarithmView")->text(), QStringLiteral("ln C от t"));
+    QCOMPARE(window.radio("ReciprocalView")->text(), QStringLiteral("1/C от t"));
+    QCOMPARE(window.control<QPushButton>("CopyButton")->text(),
+             QStringLiteral("Копировать рисунок"));
     QCOMPARE(window.plot()->view(), kinetics::PlotView::Concentration);
     QCOMPARE(window.description(),
              QStringLiteral("C от t; t, c; C, моль/л; "
