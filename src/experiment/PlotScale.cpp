@@ -147,10 +147,10 @@ double NiceStep(double rough) {
 }
 
 PlotAxis MakeAxis(double dataLow, double dataHigh) {
-  PlotAxis axis;
   if (!std::isfinite(dataLow) || !std::isfinite(dataHigh)) {
-    return axis;
+    return MakeAxis(0, 1);
   }
+  PlotAxis axis;
   long double low = std::min(dataLow, dataHigh);
   long double high = std::max(dataLow, dataHigh);
   if (low == high) {

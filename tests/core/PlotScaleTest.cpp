@@ -228,6 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "1,00000008E+00"}}),
     CaseName{});
 
+TEST(Axis, EndsThatAreNotNumbersGiveTheUnitRange) {
+  const PlotAxis axis = MakeAxis(std::numeric_limits<double>::quiet_NaN(), 1.0);
+  EXPECT_DOUBLE_EQ(axis.low, -0.05);
+  EXPECT_DOUBLE_EQ(axis.high, 1.05);
+  EXPECT_FALSE(axis.ticks.empty());
+}
+
 TEST(Axis, StaysOrderedAndFiniteBelowTheSmallestDoubles) {
   const PlotAxis axis = MakeAxis(Smallest, Smallest);
   EXPECT_LT(axis.low, axis.high);
