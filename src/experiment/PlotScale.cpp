@@ -226,7 +226,11 @@ Plot BuildPlot(PlotView view, const std::vector<PlotSeries>& series) {
     valueLow = 0;
     valueHigh = 1;
   }
-  // The run starts at t = 0; the time axis always shows that start.
+  // The run starts at t = 0; the time axis always shows that start, and a
+  // whole run where no time has passed yet.
+  if (timeHigh <= 0) {
+    timeHigh = TimeLimitSeconds;
+  }
   plot.timeAxis = MakeAxis(0.0, static_cast<double>(std::max<long double>(timeHigh, 0)));
   plot.valueAxis = MakeAxis(static_cast<double>(valueLow), static_cast<double>(valueHigh));
   if (leftOutZeroes > 0) {

@@ -73,7 +73,7 @@ struct PlotCoordinate {
 // Everything a view of the plot shows.
 struct Plot {
   PlotView view = PlotView::Concentration;
-  PlotAxis timeAxis, valueAxis;                    // the time axis always reaches back to t = 0
+  PlotAxis timeAxis, valueAxis;                    // time from t = 0 to the last point's t
   std::vector<std::vector<PlotCoordinate>> points; // drawn (t, value), one list per series
   std::vector<std::string> notes; // about the points left out; empty when all are drawn
 };

@@ -357,6 +357,13 @@ TEST(BuildPlot, TimeAxisReachesBackToTheStart) {
   EXPECT_DOUBLE_EQ(plot.valueAxis.high, 0.5125);
 }
 
+TEST(BuildPlot, ReadingsAtTheStartOnlyGetAWholeRunsTimeAxis) {
+  const Plot plot =
+      BuildPlot(PlotView::Concentration, {{1, "300", {{0, 1.0, "1,00000000000E+00"}}}});
+  EXPECT_DOUBLE_EQ(plot.timeAxis.low, -15.0);
+  EXPECT_DOUBLE_EQ(plot.timeAxis.high, 315.0);
+}
+
 TEST(BuildPlot, NoRunsGiveTheFrameOfAWholeRun) {
   const Plot plot = BuildPlot(PlotView::Concentration, {});
   EXPECT_TRUE(plot.points.empty());
