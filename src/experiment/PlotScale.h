@@ -1,0 +1,97 @@
+#pragma once
+
+// The arithmetic of the plot of a student's own readings: the value each view
+// draws, the axes with their margins and ticks, the map from data to pixels,
+// and the texts the plot shows or hands to a screen reader. Nothing here
+// draws: a widget paints exactly what these functions answer.
+//
+// Each view plots a function of the concentration C (mol/l) against the time
+// t (s) since the run's start:
+//   "C от t"      C
+//   "ln C от t"   ln C   (no value for C = 0)
+//   "1/C от t"    1/C    (no value for C = 0: 1/C grows without bound, so no
+//                        finite scale holds the point and any place on the
+//                        plot would show a value it does not have)
+// A point without a finite value in a view is left out of that view, and the
+// plot says so in a note.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kinetics {
+
+enum class PlotView { Concentration, LogConcentration, ReciprocalConcentration };
+
+struct PlotPoint {
+  int seconds = 0;
+  double concentration = 0.0;
+  std::string concentrationText; // the reading as the table shows it
+};
+
+// One run's readings, as the plot needs them.
+struct PlotSeries {
+  int runNumber = 0;
+  std::string temperatureText; // as the run used it
+  std::vector<PlotPoint> points;
+};
+
+std::string_view ViewTitle(PlotView view);
+std::string_view TimeAxisTitle();
+std::string_view ValueAxisTitle(PlotView view);
+
+// "опыт N, T = 300,5"
+std::string LegendText(const PlotSeries& series);
+
+// The value the view draws for C; nullopt where it has none as a finite double.
+std::optional<double> ViewValue(PlotView view, double concentration);
+
+// The smallest step of 1, 2 or 5 × 10^n that is at least `rough` (> 0).
+double NiceStep(double rough);
+
+struct PlotAxis {
+  double low = 0.0, high = 1.0;    // the ends drawn, margins included; low < high
+  double step = 1.0;               // 1, 2 or 5 × 10^n
+  std::vector<double> ticks;       // the multiples of step from low to high
+  std::vector<std::string> labels; // one per tick, in the locale's separator
+};
+
+// An axis over data from `dataLow` to `dataHigh`: 5 % of the span added on
+// either side so no marker sits on the frame, and at most seven tick steps
+// between the ends. Data of no width (one point, or equal values) is widened
+// by a tenth of its value on either side, or by 1 around 0. A label is plain
+// ("0,2", "-600") while the step is at least 10⁻⁴ and the ticks stay below
+// 10⁶, otherwise in the reading's exponent form with the digits the step
+// needs ("2E-08", "1,00000002E+00").
+PlotAxis MakeAxis(double dataLow, double dataHigh);
+
+struct PlotCoordinate {
+  double x = 0.0, y = 0.0;
+};
+
+// Everything a view of the plot shows.
+struct Plot {
+  PlotView view = PlotView::Concentration;
+  PlotAxis timeAxis, valueAxis;                    // time from t = 0 to the last point's t
+  std::vector<std::vector<PlotCoordinate>> points; // drawn (t, value), one list per series
+  std::vector<std::string> notes; // about the points left out; empty when all are drawn
+};
+
+Plot BuildPlot(PlotView view, const std::vector<PlotSeries>& series);
+
+// A rectangle on the screen or the page, y growing downwards.
+struct PixelRect {
+  double left = 0.0, top = 0.0, width = 0.0, height = 0.0;
+};
+
+// Maps data (t, value) into `area`: the axes' low ends at the bottom left,
+// their high ends at the top right.
+PlotCoordinate ToPixels(const Plot& plot, const PixelRect& area, PlotCoordinate data);
+
+// What the plot shows, as one text: the view, the axis titles, and each run's
+// legend with its drawn points in the table's texts, then the notes:
+// "C от t; t, c; C, моль/л; опыт 1, T = 300,5: t = 15 c, C = 9,48082877218E-01; …".
+std::string PlotDescription(const Plot& plot, const std::vector<PlotSeries>& series);
+
+} // namespace kinetics

@@ -1,0 +1,57 @@
+#include "forms/UPlotForm.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "forms/ClassicLook.h"
+#include "forms/widgets/TPlot.h"
+#include "ui_UPlotForm.h"
+
+TPlotForm::TPlotForm(std::vector<kinetics::PlotSeries> series, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TPlotForm>()) {
+  ui->setupUi(this);
+  FitLabelsToText(*this);
+  MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
+
+  // The views' names are the core's, as the plot's own titles are.
+  const auto title = [](kinetics::PlotView view) {
+    const std::string_view text = kinetics::ViewTitle(view);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  };
+  ui->ConcentrationView->setText(title(kinetics::PlotView::Concentration));
+  ui->LogarithmView->setText(title(kinetics::PlotView::LogConcentration));
+  ui->ReciprocalView->setText(title(kinetics::PlotView::ReciprocalConcentration));
+  ui->ConcentrationView->setChecked(true);
+  ui->Plot->setView(kinetics::PlotView::Concentration);
+  ui->Plot->setSeries(std::move(series));
+
+  for (QRadioButton* view : {ui->ConcentrationView, ui->LogarithmView, ui->ReciprocalView}) {
+    connect(view, &QRadioButton::toggled, this, &TPlotForm::ViewClick);
+  }
+  connect(ui->CopyButton, &QPushButton::clicked, this, &TPlotForm::CopyButtonClick);
+  connect(ui->CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TPlotForm::~TPlotForm() = default;
+
+void TPlotForm::ViewClick(bool checked) {
+  // Each switch unchecks one button and checks another: act once, on the second.
+  if (!checked) {
+    return;
+  }
+  if (ui->LogarithmView->isChecked()) {
+    ui->Plot->setView(kinetics::PlotView::LogConcentration);
+  } else if (ui->ReciprocalView->isChecked()) {
+    ui->Plot->setView(kinetics::PlotView::ReciprocalConcentration);
+  } else {
+    ui->Plot->setView(kinetics::PlotView::Concentration);
+  }
+}
+
+void TPlotForm::CopyButtonClick() {
+  const TPlot& plot = *ui->Plot;
+  QGuiApplication::clipboard()->setImage(
+      RenderPlot(plot.size(), plot.font(), plot.plot(), plot.series()));
+}

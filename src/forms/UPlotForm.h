@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+#include "experiment/PlotScale.h"
+
+namespace Ui {
+class TPlotForm;
+}
+
+// The plot of the chosen runs' readings in one of three views, for the
+// student's own graphical reading. It draws the points only: the judgement
+// of what they show stays the student's.
+class TPlotForm : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TPlotForm(std::vector<kinetics::PlotSeries> series, QWidget* parent = nullptr);
+  ~TPlotForm() override;
+
+public slots:
+  void ViewClick(bool checked);
+  void CopyButtonClick();
+
+private:
+  std::unique_ptr<Ui::TPlotForm> ui;
+};

@@ -1,0 +1,274 @@
+#include "forms/widgets/TPlot.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Dark colours that stay apart on screen; the shapes, half of them hollow,
+// keep the runs apart in grey print too.
+const std::array<QColor, 6> MarkerColors = {QColor(0, 0, 170),   QColor(190, 0, 0),
+                                            QColor(0, 120, 0),   QColor(0, 0, 0),
+                                            QColor(150, 0, 150), QColor(140, 80, 0)};
+
+enum class Shape { Circle, Square, Triangle, Diamond, Cross };
+
+struct MarkerStyle {
+  Shape shape;
+  bool filled;
+};
+
+const std::array<MarkerStyle, 8> MarkerStyles = {{{Shape::Circle, true},
+                                                  {Shape::Square, false},
+                                                  {Shape::Triangle, true},
+                                                  {Shape::Diamond, false},
+                                                  {Shape::Cross, false},
+                                                  {Shape::Square, true},
+                                                  {Shape::Circle, false},
+                                                  {Shape::Diamond, true}}};
+
+// Every size follows the font's height on the painter's device.
+struct Metrics {
+  explicit Metrics(QPainter& painter) : font(painter.font(), painter.device()) {}
+  QFontMetricsF font;
+  double line() const { return font.height(); }
+  double gap() const { return line() / 3; }
+  double tick() const { return line() / 3; }
+  double marker() const { return line() * 0.6; }
+  double pen() const { return std::max(1.0, line() / 14); }
+};
+
+void DrawMarker(QPainter& painter, const QPointF& centre, double size, std::size_t series,
+                double penWidth) {
+  const QColor color = MarkerColors[series % MarkerColors.size()];
+  const MarkerStyle style = MarkerStyles[series % MarkerStyles.size()];
+  const double r = size / 2;
+  painter.setPen(QPen(color, penWidth * 1.5));
+  painter.setBrush(style.filled ? QBrush(color) : QBrush(Qt::white));
+  switch (style.shape) {
+  case Shape::Circle:
+    painter.drawEllipse(centre, r, r);
+    break;
+  case Shape::Square:
+    painter.drawRect(QRectF(centre.x() - r, centre.y() - r, size, size));
+    break;
+  case Shape::Triangle:
+    painter.drawPolygon(QPolygonF({centre + QPointF(0, -r * 1.15), centre + QPointF(r, r * 0.85),
+                                   centre + QPointF(-r, r * 0.85)}));
+    break;
+  case Shape::Diamond:
+    painter.drawPolygon(QPolygonF({centre + QPointF(0, -r * 1.2), centre + QPointF(r * 1.2, 0),
+                                   centre + QPointF(0, r * 1.2), centre + QPointF(-r * 1.2, 0)}));
+    break;
+  case Shape::Cross:
+    painter.drawLine(centre + QPointF(-r, -r), centre + QPointF(r, r));
+    painter.drawLine(centre + QPointF(-r, r), centre + QPointF(r, -r));
+    break;
+  }
+}
+
+struct LegendEntry {
+  QPointF marker;
+  QRectF text;
+};
+
+// The legend flows in rows across the top; answers its entries and height.
+std::vector<LegendEntry> LayOutLegend(const Metrics& m, const QRectF& area,
+                                      const std::vector<kinetics::PlotSeries>& series,
+                                      double& height) {
+  std::vector<LegendEntry> entries;
+  double x = area.left() + m.gap();
+  double y = area.top() + m.gap();
+  height = 0;
+  for (const kinetics::PlotSeries& run : series) {
+    const QString text = Text(kinetics::LegendText(run));
+    const double width = m.marker() + m.gap() + m.font.horizontalAdvance(text);
+    if (x > area.left() + m.gap() && x + width > area.right() - m.gap()) {
+      x = area.left() + m.gap();
+      y += m.line();
+    }
+    entries.push_back({QPointF(x + m.marker() / 2, y + m.line() / 2),
+                       QRectF(x + m.marker() + m.gap(), y, width, m.line())});
+    x += width + 2 * m.line();
+    height = y + m.line() - (area.top() + m.gap());
+  }
+  return entries;
+}
+
+QRectF FrameIn(const Metrics& m, const QRectF& area, const kinetics::Plot& plot,
+               double legendHeight) {
+  double labelWidth = 0;
+  for (const std::string& label : plot.valueAxis.labels) {
+    labelWidth = std::max(labelWidth, m.font.horizontalAdvance(Text(label)));
+  }
+  const double lastTimeLabel = plot.timeAxis.labels.empty()
+                                   ? 0
+                                   : m.font.horizontalAdvance(Text(plot.timeAxis.labels.back()));
+  const double notes = static_cast<double>(plot.notes.size());
+
+  const double left = area.left() + m.gap() + labelWidth + m.tick() + m.gap();
+  const double right = area.right() - m.gap() - std::max(lastTimeLabel / 2, m.gap());
+  // Legend, then the value axis' title above the frame.
+  const double top = area.top() + m.gap() + legendHeight + m.gap() + m.line() + m.gap();
+  // Tick numbers, the time axis' title and the notes below it.
+  const double bottom = area.bottom() - m.gap() - notes * m.line() - 2 * m.line() - m.tick();
+  return QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
+}
+
+kinetics::PixelRect ToPixelRect(const QRectF& rect) {
+  return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+QPointF ToPoint(kinetics::PlotCoordinate c) { return {c.x, c.y}; }
+
+} // namespace
+
+QRectF PlotFrame(QPainter& painter, const QRectF& area, const kinetics::Plot& plot,
+                 const std::vector<kinetics::PlotSeries>& series) {
+  const Metrics m(painter);
+  double legendHeight = 0;
+  LayOutLegend(m, area, series, legendHeight);
+  return FrameIn(m, area, plot, legendHeight);
+}
+
+void PaintPlot(QPainter& painter, const QRectF& area, const kinetics::Plot& plot,
+               const std::vector<kinetics::PlotSeries>& series) {
+  painter.save();
+  const Metrics m(painter);
+  double legendHeight = 0;
+  const std::vector<LegendEntry> legend = LayOutLegend(m, area, series, legendHeight);
+  const QRectF frame = FrameIn(m, area, plot, legendHeight);
+  const kinetics::PixelRect pixels = ToPixelRect(frame);
+  const auto at = [&](double x, double y) {
+    return ToPoint(kinetics::ToPixels(plot, pixels, {x, y}));
+  };
+
+  const QPen gridPen(QColor(210, 210, 210), m.pen());
+  const QPen inkPen(Qt::black, m.pen());
+  painter.setBrush(Qt::NoBrush);
+
+  // Grid and ticks at the tick values, numbers beside them.
+  for (std::size_t i = 0; i < plot.timeAxis.ticks.size(); ++i) {
+    const double x = at(plot.timeAxis.ticks[i], 0).x();
+    painter.setPen(gridPen);
+    painter.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
+    painter.setPen(inkPen);
+    painter.drawLine(QPointF(x, frame.bottom()), QPointF(x, frame.bottom() + m.tick()));
+    const QString label = Text(plot.timeAxis.labels[i]);
+    const double width = m.font.horizontalAdvance(label);
+    painter.drawText(QRectF(x - width / 2, frame.bottom() + m.tick(), width, m.line()),
+                     Qt::AlignCenter, label);
+  }
+  for (std::size_t i = 0; i < plot.valueAxis.ticks.size(); ++i) {
+    const double y = at(0, plot.valueAxis.ticks[i]).y();
+    painter.setPen(gridPen);
+    painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
+    painter.setPen(inkPen);
+    painter.drawLine(QPointF(frame.left() - m.tick(), y), QPointF(frame.left(), y));
+    const QRectF box(area.left(), y - m.line() / 2,
+                     frame.left() - m.tick() - m.gap() / 2 - area.left(), m.line());
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, Text(plot.valueAxis.labels[i]));
+  }
+  painter.setPen(inkPen);
+  painter.drawRect(frame);
+
+  // Axis titles: the value's above the frame, the time's under its numbers.
+  painter.drawText(QRectF(area.left() + m.gap(), frame.top() - m.gap() - m.line(),
+                          area.width() - 2 * m.gap(), m.line()),
+                   Qt::AlignLeft | Qt::AlignVCenter, Text(kinetics::ValueAxisTitle(plot.view)));
+  painter.drawText(
+      QRectF(frame.left(), frame.bottom() + m.tick() + m.line(), frame.width(), m.line()),
+      Qt::AlignRight | Qt::AlignVCenter, Text(kinetics::TimeAxisTitle()));
+  for (std::size_t i = 0; i < plot.notes.size(); ++i) {
+    painter.drawText(QRectF(area.left() + m.gap(),
+                            frame.bottom() + m.tick() + (2 + static_cast<double>(i)) * m.line(),
+                            area.width() - 2 * m.gap(), m.line()),
+                     Qt::AlignLeft | Qt::AlignVCenter, Text(plot.notes[i]));
+  }
+
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (std::size_t s = 0; s < legend.size(); ++s) {
+    DrawMarker(painter, legend[s].marker, m.marker(), s, m.pen());
+    painter.setPen(inkPen);
+    painter.drawText(legend[s].text, Qt::AlignLeft | Qt::AlignVCenter,
+                     Text(kinetics::LegendText(series[s])));
+  }
+  painter.setClipRect(frame);
+  for (std::size_t s = 0; s < plot.points.size(); ++s) {
+    for (const kinetics::PlotCoordinate& point : plot.points[s]) {
+      DrawMarker(painter, at(point.x, point.y), m.marker(), s, m.pen());
+    }
+  }
+  painter.restore();
+}
+
+QImage RenderPlot(const QSize& size, const QFont& font, const kinetics::Plot& plot,
+                  const std::vector<kinetics::PlotSeries>& series) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  PaintPlot(painter, QRectF(image.rect()), plot, series);
+  return image;
+}
+
+namespace {
+
+QAccessibleInterface* plotAccessibleFactory(const QString& className, QObject* object) {
+  auto* plot = qobject_cast<TPlot*>(object);
+  if (plot && className == QLatin1String(TPlot::staticMetaObject.className()))
+    return new QAccessibleWidget(plot, QAccessible::Chart);
+  return nullptr;
+}
+
+} // namespace
+
+TPlot::TPlot(QWidget* parent) : QWidget(parent) {
+  // Installed by the first plot, so that no form has to remember it.
+  [[maybe_unused]] static const bool accessibilityInstalled = [] {
+    QAccessible::installFactory(plotAccessibleFactory);
+    return true;
+  }();
+
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAccessibleName(QStringLiteral("График"));
+  rebuild();
+}
+
+void TPlot::setSeries(std::vector<kinetics::PlotSeries> series) {
+  m_series = std::move(series);
+  rebuild();
+}
+
+void TPlot::setView(kinetics::PlotView view) {
+  m_plot.view = view;
+  rebuild();
+}
+
+QSize TPlot::sizeHint() const { return QSize(420, 300); }
+
+void TPlot::rebuild() {
+  m_plot = kinetics::BuildPlot(m_plot.view, m_series);
+  setAccessibleDescription(QString::fromStdString(kinetics::PlotDescription(m_plot, m_series)));
+  update();
+}
+
+void TPlot::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  const QRect inside = rect().adjusted(1, 1, -1, -1);
+  painter.fillRect(inside, Qt::white);
+  painter.setFont(font());
+  PaintPlot(painter, QRectF(inside), m_plot, m_series);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+
+#include <vector>
+
+#include "experiment/PlotScale.h"
+
+class QFont;
+class QPainter;
+
+// A plot of runs' readings as markers, one shape and colour per run, with a
+// legend, titled axes, tick numbers and the note about points left out. Every
+// number and text comes from the core's plot functions; the widget only
+// draws them. A screen reader gets the whole picture as the accessible
+// description.
+class TPlot : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TPlot(QWidget* parent = nullptr);
+
+  void setSeries(std::vector<kinetics::PlotSeries> series);
+  void setView(kinetics::PlotView view);
+  kinetics::PlotView view() const { return m_plot.view; }
+  const kinetics::Plot& plot() const { return m_plot; }
+  const std::vector<kinetics::PlotSeries>& series() const { return m_series; }
+
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  void rebuild();
+
+  std::vector<kinetics::PlotSeries> m_series;
+  kinetics::Plot m_plot;
+};
+
+// Paints the plot into `area` of any painter, the screen's, a printer's or an
+// image's, sized by the painter's font so it reads alike on each.
+void PaintPlot(QPainter& painter, const QRectF& area, const kinetics::Plot& plot,
+               const std::vector<kinetics::PlotSeries>& series);
+
+// The same plot as an image of `size` on white.
+QImage RenderPlot(const QSize& size, const QFont& font, const kinetics::Plot& plot,
+                  const std::vector<kinetics::PlotSeries>& series);
+
+// Where PaintPlot puts the axes' frame inside `area` for the painter's font:
+// the data's rectangle that ToPixels maps onto.
+QRectF PlotFrame(QPainter& painter, const QRectF& area, const kinetics::Plot& plot,
+                 const std::vector<kinetics::PlotSeries>& series);
