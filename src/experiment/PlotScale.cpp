@@ -68,9 +68,8 @@ double ToDouble(long double value) {
   return static_cast<double>(std::clamp(value, -LargestDouble, LargestDouble));
 }
 
-std::string ZeroNote(int count) {
-  return count == 1 ? "точка с C = 0 не показана" : "точки с C = 0 не показаны";
-}
+// One note, worded as the course words it, however many points it covers.
+std::string ZeroNote() { return "точка с C = 0 не показана"; }
 
 } // namespace
 
@@ -234,7 +233,7 @@ Plot BuildPlot(PlotView view, const std::vector<PlotSeries>& series) {
   plot.timeAxis = MakeAxis(0.0, static_cast<double>(std::max<long double>(timeHigh, 0)));
   plot.valueAxis = MakeAxis(static_cast<double>(valueLow), static_cast<double>(valueHigh));
   if (leftOutZeroes > 0) {
-    plot.notes.push_back(ZeroNote(leftOutZeroes));
+    plot.notes.push_back(ZeroNote());
   }
   plot.notes.insert(plot.notes.end(), otherNotes.begin(), otherNotes.end());
   return plot;

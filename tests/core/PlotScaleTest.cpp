@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                  PlotView::LogConcentration,
                  {RunWithZero(), RunWithZero()},
                  {{{30, -3 * Ln2}}, {{30, -3 * Ln2}}},
-                 {"точки с C = 0 не показаны"}},
+                 {"точка с C = 0 не показана"}},
         PlotCase{
             "reciprocal_beyond_double_named_by_its_text",
             PlotView::ReciprocalConcentration,
