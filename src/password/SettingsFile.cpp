@@ -198,18 +198,18 @@ std::optional<QString> FolderProblem(const QString& folder, const struct stat& i
         .arg(folder)
         .arg(info.st_uid);
   }
-  if ((info.st_mode & S_IWGRP) != 0 && info.st_gid != 0) {
-    return QStringLiteral("the folder %1 can be written by the group with gid %2 (mode %3)")
-        .arg(folder)
-        .arg(info.st_gid)
-        .arg(Octal(info.st_mode));
-  }
   // The sticky bit keeps others from replacing what they do not own, which is
   // enough for the folders above; in the file's own folder they could still
   // plant the name before we make it.
   if ((info.st_mode & S_IWOTH) != 0 && (holdsTheFile || (info.st_mode & S_ISVTX) == 0)) {
     return QStringLiteral("the folder %1 can be written by every user (mode %2)")
         .arg(folder, Octal(info.st_mode));
+  }
+  if ((info.st_mode & S_IWGRP) != 0 && info.st_gid != 0) {
+    return QStringLiteral("the folder %1 can be written by the group with gid %2 (mode %3)")
+        .arg(folder)
+        .arg(info.st_gid)
+        .arg(Octal(info.st_mode));
   }
   return std::nullopt;
 }
