@@ -113,6 +113,9 @@ bool IsBase64(QByteArrayView text) {
 
 std::optional<PasswordProblem> EnterabilityProblem(const Secret& password) {
   using Kind = PasswordProblem::Kind;
+  if (!password.IsText()) {
+    return PasswordProblem{Kind::NotUtf8, 0, 0};
+  }
   if (!password.Fits()) {
     return PasswordProblem{Kind::TooLong, 0, 0};
   }

@@ -16,6 +16,7 @@ Secret::Secret(QStringView text) {
       ++i;
     } else if (QChar::isSurrogate(code)) {
       fits_ = false;
+      text_ = false;
       Clear();
       return;
     }

@@ -30,6 +30,8 @@ public:
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   bool Fits() const { return fits_ && size_ <= MaxBytes; }
+  // False when the text held half of a surrogate pair.
+  bool IsText() const { return text_; }
 
   // The free part of the buffer, to read into, and how much of it was filled.
   std::span<char> Room() { return std::span<char>(bytes_).subspan(size_); }
@@ -46,6 +48,7 @@ private:
   std::array<char, MaxBytes + 1> bytes_{};
   std::size_t size_ = 0;
   bool fits_ = true;
+  bool text_ = true;
 };
 
 } // namespace kinetics
