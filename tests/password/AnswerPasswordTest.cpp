@@ -192,6 +192,7 @@ void AnswerPasswordTest::settingsFileFollowsSetPath() {
   const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
   const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_DIRS", saved); });
   const QTemporaryDir other;
+  QVERIFY(other.isValid());
   if (otherConfigDirs) {
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(other.path()));
   }

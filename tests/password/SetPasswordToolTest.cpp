@@ -206,6 +206,7 @@ void SetPasswordToolTest::setsThePassword() {
   QFETCH(QByteArray, input);
   QFETCH(QString, password);
   const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString folder = dir.filePath(QStringLiteral("new folder"));
   const QString file = folder + QStringLiteral("/kinetics.ini");
 
@@ -229,6 +230,7 @@ void SetPasswordToolTest::setsThePassword() {
 
 void SetPasswordToolTest::keepsTheRestOfTheFile() {
   const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
   {
     QFile existing(file);
@@ -327,6 +329,7 @@ void SetPasswordToolTest::refuses() {
   QFETCH(int, exitCode);
   QFETCH(QString, message);
   const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
   {
     QFile plain(dir.filePath(QStringLiteral("plain")));
@@ -356,6 +359,7 @@ void SetPasswordToolTest::refuses() {
 // XDG_CONFIG_DIRS is every user's to set; the settings file must not follow it.
 void SetPasswordToolTest::helpNamesTheSystemFileWhateverXdgConfigDirsSays() {
   const QTemporaryDir studentFolder;
+  QVERIFY(studentFolder.isValid());
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), studentFolder.path());
 
@@ -400,6 +404,7 @@ void SetPasswordToolTest::terminal() {
   QFETCH(QString, message);
   QFETCH(bool, stored);
   const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
 
   const TerminalOutcome outcome = RunOnTerminal({QStringLiteral("--file"), file}, entries);
