@@ -518,6 +518,10 @@ WriteSettingsFile(const QString& path,
   const QByteArray bytes = text.Bytes();
 
   const QByteArray tempName = TempName(name);
+  if (tempName.size() > NAME_MAX) {
+    return QStringLiteral("cannot create a new file beside %1: %2; nothing was changed")
+        .arg(file, ErrnoText(ENAMETOOLONG));
+  }
   const Descriptor temp(calls.createAt(folder.get(), tempName.constData(), 0600));
   if (temp.get() < 0) {
     return QStringLiteral("cannot create a new file in %1: %2; nothing was changed")

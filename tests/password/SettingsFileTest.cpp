@@ -346,6 +346,9 @@ void SettingsFileTest::hostileTargets() {
     target = kind == u"open folder above" ? open + QStringLiteral("/inner/kinetics.conf")
                                           : open + QStringLiteral("/kinetics.conf");
     WriteFile(target, Existing);
+  } else if (kind == u"long name") {
+    target = m_dir->filePath(QString(250, u'k'));
+    WriteFile(target, Existing);
   } else if (kind == u"malformed") {
     WriteFile(m_file, "[General\nAnswerPassword=\"old\"\n");
   } else if (kind == u"large") {
