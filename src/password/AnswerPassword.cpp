@@ -1,19 +1,19 @@
 #include "password/AnswerPassword.h"
 
+#include "password/SettingsFile.h"
+
 #include <QByteArray>
-#include <QDateTime>
+#include <QChar>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QStringList>
-#include <QVariant>
 
 #include <sodium.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -22,6 +22,9 @@ namespace {
 
 constexpr unsigned long long OpsLimit = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
 constexpr std::size_t MemLimit = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
+// libsodium's hash strings: a 16-byte salt and a 32-byte hash in unpadded Base64.
+constexpr qsizetype SaltChars = 22;
+constexpr qsizetype HashChars = 43;
 
 constexpr QLatin1StringView SettingsName("kinetics");
 
@@ -30,96 +33,276 @@ bool SodiumReady() {
   return ready;
 }
 
-// The UTF-8 copy of a password, zeroed however the function holding it is left.
-class Utf8Secret {
-public:
-  explicit Utf8Secret(const QString& text) : bytes_(text.toUtf8()) {}
-  ~Utf8Secret() { sodium_memzero(bytes_.data(), static_cast<std::size_t>(bytes_.size())); }
-  Utf8Secret(const Utf8Secret&) = delete;
-  Utf8Secret& operator=(const Utf8Secret&) = delete;
-
-  const char* data() const { return bytes_.constData(); }
-  unsigned long long size() const { return static_cast<unsigned long long>(bytes_.size()); }
-
-private:
-  QByteArray bytes_;
-};
-
-// Qt parses a file once per process and reports FormatError to that first
-// reader only; later readers get what it could make of the file. The verdict
-// is kept per version of the file, so that every read gives the same answer.
-bool IsMalformed(const QFileInfo& file, bool reportedNow) {
-  struct Version {
-    QString path;
-    qint64 size = 0;
-    QDateTime modified;
-    bool operator==(const Version&) const = default;
-  };
-  static QMutex mutex;
-  static std::optional<Version> malformed;
-
-  const Version current{file.absoluteFilePath(), file.size(), file.lastModified()};
-  const QMutexLocker lock(&mutex);
-  if (reportedNow) {
-    malformed = current;
+// The next code point of strict UTF-8 (no overlong forms, surrogates or values
+// past U+10FFFF), or nullopt.
+std::optional<char32_t> NextCodePoint(const Secret& text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text.data()[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  char32_t code = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, code = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, code = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, code = lead & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
   }
-  return malformed == current;
+  if (at + length > text.size()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      return std::nullopt;
+    }
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || QChar::isSurrogate(code)) {
+    return std::nullopt;
+  }
+  at += length;
+  return code;
+}
+
+std::optional<PasswordProblem::Kind> UntypeableKind(char32_t c) {
+  using Kind = PasswordProblem::Kind;
+  switch (QChar::category(c)) {
+  case QChar::Other_Control:
+    return Kind::ControlCharacter;
+  case QChar::Other_Format:
+    return Kind::FormatCharacter;
+  case QChar::Separator_Line:
+  case QChar::Separator_Paragraph:
+    return Kind::LineSeparator;
+  case QChar::Other_Surrogate:
+  case QChar::Other_PrivateUse:
+  case QChar::Other_NotAssigned:
+    return Kind::UnassignedOrPrivate;
+  case QChar::Letter_Lowercase:
+  case QChar::Letter_Titlecase:
+    return Kind::LowerCase;
+  default:
+    break;
+  }
+  // Letters the box would still change: ⅰ, ⓐ, a combining ypogegrammeni.
+  if (QChar::toUpper(c) != c) {
+    return Kind::LowerCase;
+  }
+  return std::nullopt;
+}
+
+// libsodium's own form for the limits HashPassword uses.
+QByteArray ExpectedHashPrefix() {
+  return QByteArrayLiteral("$argon2id$v=19$m=") + QByteArray::number(MemLimit / 1024) +
+         ",t=" + QByteArray::number(OpsLimit) + ",p=1$";
+}
+
+bool IsBase64(QByteArrayView text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+  });
 }
 
 } // namespace
 
-bool IsEnterablePassword(const QString& password) {
-  return !password.isEmpty() && password.toUpper() == password;
+std::optional<PasswordProblem> EnterabilityProblem(const Secret& password) {
+  using Kind = PasswordProblem::Kind;
+  if (!password.IsText()) {
+    return PasswordProblem{Kind::NotUtf8, 0, 0};
+  }
+  if (!password.Fits()) {
+    return PasswordProblem{Kind::TooLong, 0, 0};
+  }
+  if (password.empty()) {
+    return PasswordProblem{Kind::Empty, 0, 0};
+  }
+  std::size_t position = 0;
+  for (std::size_t at = 0; at < password.size();) {
+    ++position;
+    const std::optional<char32_t> c = NextCodePoint(password, at);
+    if (!c) {
+      return PasswordProblem{Kind::NotUtf8, 0, 0};
+    }
+    if (const std::optional<Kind> kind = UntypeableKind(*c)) {
+      const bool visible = *kind == Kind::LowerCase;
+      return PasswordProblem{*kind, position, visible ? 0 : *c};
+    }
+  }
+  return std::nullopt;
 }
 
-std::string HashPassword(const QString& password) {
+bool IsEnterablePassword(const QString& password) {
+  const Secret secret(password);
+  return !EnterabilityProblem(secret).has_value();
+}
+
+QString Describe(const PasswordProblem& problem) {
+  using Kind = PasswordProblem::Kind;
+  const QString code = QStringLiteral("U+%1")
+                           .arg(static_cast<unsigned>(problem.character), 4, 16, QChar(u'0'))
+                           .toUpper();
+  const auto at = [&](const QString& what) {
+    return QStringLiteral("character %1 of the password is %2 (%3), which the program's "
+                          "password box cannot type")
+        .arg(problem.position)
+        .arg(what, code);
+  };
+  switch (problem.kind) {
+  case Kind::Empty:
+    return QStringLiteral("the password is empty");
+  case Kind::NotUtf8:
+    return QStringLiteral("the password is not valid UTF-8 text");
+  case Kind::TooLong:
+    return QStringLiteral("password too long: more than %1 bytes").arg(Secret::MaxBytes);
+  case Kind::ControlCharacter:
+    return at(QStringLiteral("a control character"));
+  case Kind::FormatCharacter:
+    return at(QStringLiteral("an invisible format character"));
+  case Kind::LineSeparator:
+    return at(QStringLiteral("a line or paragraph separator"));
+  case Kind::UnassignedOrPrivate:
+    return at(QStringLiteral("an unassigned or private-use character"));
+  case Kind::LowerCase:
+    break;
+  }
+  return QStringLiteral(
+             "character %1 of the password is a lower-case letter (one that changes when "
+             "upper-cased), which the program's password box can never produce: it turns "
+             "letters into capitals as they are typed. Use capitals, digits and symbols only")
+      .arg(problem.position);
+}
+
+void GeneratePassword(Secret& password) {
   if (!SodiumReady()) {
     throw std::runtime_error("libsodium could not be initialised");
   }
-  const Utf8Secret secret(password);
+  password.Clear();
+  constexpr auto Letters = static_cast<std::uint32_t>(sizeof GeneratedAlphabet - 1);
+  for (std::size_t i = 0; i < GeneratedLength; ++i) {
+    password.Append(GeneratedAlphabet[randombytes_uniform(Letters)]);
+  }
+}
+
+double StrengthBits(const Secret& password) {
+  bool digits = false;
+  bool latin = false;
+  bool cyrillic = false;
+  bool symbols = false;
+  bool other = false;
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < password.size();) {
+    const std::optional<char32_t> c = NextCodePoint(password, at);
+    if (!c) {
+      return 0;
+    }
+    ++length;
+    if (*c >= U'0' && *c <= U'9') {
+      digits = true;
+    } else if (*c >= U'A' && *c <= U'Z') {
+      latin = true;
+    } else if ((*c >= U'А' && *c <= U'Я') || *c == U'Ё') {
+      cyrillic = true;
+    } else if (*c >= 0x20 && *c < 0x7F) {
+      symbols = true;
+    } else {
+      other = true;
+    }
+  }
+  const int alphabet = (digits ? 10 : 0) + (latin ? 26 : 0) + (cyrillic ? 33 : 0) +
+                       (symbols ? 33 : 0) + (other ? 64 : 0);
+  return alphabet < 2 ? 0.0 : static_cast<double>(length) * std::log2(alphabet);
+}
+
+QString StrengthWarning(double bits, double secondsPerHash, unsigned cores) {
+  constexpr double Week = 7 * 24 * 3600.0;
+  const double perWeek = Week * std::max(1U, cores) / std::max(secondsPerHash, 1e-6);
+  const double candidates = std::exp2(bits);
+  QString reach;
+  if (perWeek >= candidates) {
+    reach = QStringLiteral("tries every one of them in about %1 days, less than a week")
+                .arg(QString::number(candidates / perWeek * 7, 'f', 1));
+  } else {
+    reach = QStringLiteral("tries one in %1 of them in a week")
+                .arg(QString::number(std::ceil(candidates / perWeek), 'f', 0));
+  }
+  return QStringLiteral(
+             "warning: this password is worth about %1 bits. Its hash can be read by every "
+             "user, and one computer like this one (%2 cores, %3 s a hash) %4. "
+             "kinetics-set-password --generate draws one of 60 bits.")
+      .arg(QString::number(bits, 'f', 0))
+      .arg(std::max(1U, cores))
+      .arg(QString::number(secondsPerHash, 'f', 2), reach);
+}
+
+std::string HashPassword(const Secret& password) {
+  if (!SodiumReady()) {
+    throw std::runtime_error("libsodium could not be initialised");
+  }
   std::array<char, crypto_pwhash_STRBYTES> hash{};
-  if (crypto_pwhash_str_alg(hash.data(), secret.data(), secret.size(), OpsLimit, MemLimit,
+  if (crypto_pwhash_str_alg(hash.data(), password.data(), password.size(), OpsLimit, MemLimit,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
     throw std::runtime_error("not enough memory to hash the password");
   }
   return std::string(hash.data());
 }
 
-bool VerifyPassword(const QString& hash, const QString& typed) {
-  if (!SodiumReady()) {
+std::string HashPassword(const QString& password) { return HashPassword(Secret(password)); }
+
+bool VerifyPassword(const QString& hash, const Secret& typed) {
+  if (!SodiumReady() || !typed.Fits()) {
     return false;
   }
   const QByteArray bytes = hash.toUtf8();
-  // libsodium reads a C string: a NUL would hide whatever follows it.
-  if (bytes.isEmpty() || bytes.size() >= qsizetype{crypto_pwhash_STRBYTES} ||
-      bytes.contains('\0')) {
+  // Every parameter is compared before any hashing, parallelism included:
+  // libsodium's own check would let another one through to be hashed.
+  const QByteArray prefix = ExpectedHashPrefix();
+  if (bytes.size() != prefix.size() + SaltChars + 1 + HashChars || !bytes.startsWith(prefix) ||
+      bytes.at(prefix.size() + SaltChars) != '$' ||
+      !IsBase64(QByteArrayView(bytes).sliced(prefix.size(), SaltChars)) ||
+      !IsBase64(QByteArrayView(bytes).last(HashChars))) {
     return false;
   }
   // libsodium's prototypes take a full STRBYTES array, so give it one.
   std::array<char, crypto_pwhash_STRBYTES> text{};
+  static_assert(crypto_pwhash_STRBYTES > 31 + SaltChars + 1 + HashChars);
   std::memcpy(text.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
   if (crypto_pwhash_argon2id_str_needs_rehash(text.data(), OpsLimit, MemLimit) != 0) {
     return false;
   }
-  const Utf8Secret secret(typed);
-  return crypto_pwhash_argon2id_str_verify(text.data(), secret.data(), secret.size()) == 0;
+  return crypto_pwhash_argon2id_str_verify(text.data(), typed.data(), typed.size()) == 0;
+}
+
+bool VerifyPassword(const QString& hash, const QString& typed) {
+  return VerifyPassword(hash, Secret(typed));
 }
 
 QString SystemSettingsFile() {
-  // Qt is asked where the organisation-wide file lies, which makes it open only
-  // that file: asking for ours would open ours, and Qt reports a malformed file
-  // to its first reader alone.
-  const QString orgFile =
-      QSettings(QSettings::NativeFormat, QSettings::SystemScope, SettingsName).fileName();
-  // Organisation and application share the name, and so do the two files.
-  const QString name = QFileInfo(orgFile).fileName();
-  QString folder = QFileInfo(orgFile).absolutePath();
-  // Qt joins each listed folder, even an empty or a relative one, with the name.
-  const QString cleanOrgFile = QDir::cleanPath(orgFile);
+  // Qt is asked for a file beneath ours, which cannot exist as ours is a file:
+  // asking for ours, or the organisation-wide one, would make Qt open it, and a
+  // FIFO there would hang the program.
+  const QString probe = QStringLiteral("%1/%1.conf/none").arg(SettingsName);
+  const QString probeFile =
+      QSettings(QSettings::NativeFormat, QSettings::SystemScope, probe).fileName();
+  const QString name = SettingsName + QStringLiteral(".conf");
+  const QString probeTail = u'/' + probe + QStringLiteral(".conf");
+  QString folder = QDir::cleanPath(probeFile).chopped(probeTail.size());
+  if (folder.isEmpty()) {
+    folder = QStringLiteral("/");
+  }
+  // Qt takes that scope's folder from the first of XDG_CONFIG_DIRS, which every
+  // user sets at will; such a folder is replaced with Qt's built-in one. Qt
+  // joins each listed folder, even an empty or a relative one, with the name.
+  const QString cleanProbe = QDir::cleanPath(probeFile);
   const QString variable = qEnvironmentVariable("XDG_CONFIG_DIRS");
   for (const QString& listed : variable.isEmpty() ? QStringList() : variable.split(u':')) {
     const QString base = listed.isEmpty() ? QString() : QDir(listed).absolutePath();
-    if (QDir::cleanPath(base + u'/' + name) == cleanOrgFile) {
+    if (QDir::cleanPath(base + probeTail) == cleanProbe) {
       folder = QLibraryInfo::path(QLibraryInfo::SettingsPath);
       break;
     }
@@ -128,19 +311,12 @@ QString SystemSettingsFile() {
 }
 
 std::optional<QString> AnswerPasswordHash() {
-  const QString file = SystemSettingsFile();
-  // The one file only: no organisation-wide file, no other folders.
-  const QSettings settings(file, QSettings::IniFormat);
-  const QVariant value = settings.value(QLatin1StringView(AnswerPasswordKey));
-  // Qt parses a group only when asked for it, and only then finds it malformed.
-  static_cast<void>(settings.allKeys());
-  const QSettings::Status status = settings.status();
-  const bool malformed = IsMalformed(QFileInfo(file), status == QSettings::FormatError);
-  if (malformed || status != QSettings::NoError || value.typeId() != QMetaType::QString) {
+  const std::optional<SettingsText> settings = ReadSettingsFile(SystemSettingsFile());
+  if (!settings) {
     return std::nullopt;
   }
-  QString hash = value.toString();
-  if (hash.isEmpty()) {
+  std::optional<QString> hash = settings->Value(QString::fromLatin1(AnswerPasswordKey));
+  if (!hash || hash->isEmpty()) {
     return std::nullopt;
   }
   return hash;
@@ -149,6 +325,11 @@ std::optional<QString> AnswerPasswordHash() {
 bool MatchesAnswerPassword(const QString& typed) {
   const std::optional<QString> hash = AnswerPasswordHash();
   return hash && VerifyPassword(*hash, typed);
+}
+
+bool SelfCheckEnabled() {
+  const std::optional<SettingsText> settings = ReadSettingsFile(SystemSettingsFile());
+  return !settings || settings->Value(QString::fromLatin1(SelfCheckKey)) != QStringLiteral("false");
 }
 
 } // namespace kinetics

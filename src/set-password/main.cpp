@@ -1,42 +1,38 @@
-// kinetics-set-password: stores the hash of the teacher's password that unlocks
-// the answer key. The password comes from the terminal (twice, without echo) or
-// as one line from a pipe; it is checked against what the program's password
-// box can produce, hashed by the password library, and only the hash is written
-// to the system-wide settings file (or --file PATH). Nothing here ever prints,
-// logs or stores the password itself.
+// kinetics-set-password: root's tool for the system-wide settings file. It
+// stores the hash of the teacher's password that unlocks the answer key, or
+// switches the student's self-check on or off. The password comes from the
+// terminal (twice, without echo), as one line from a pipe, or is drawn by
+// --generate; it is checked against what the program's password box can
+// produce, hashed by the password library, and only the hash is written, by
+// the library's safe write path, to the system-wide file (or --file PATH).
+// Nothing here ever prints, logs or stores a typed password.
 
 #include "password/AnswerPassword.h"
+#include "password/Secret.h"
+#include "password/SettingsFile.h"
+#include "set-password/Terminal.h"
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStringDecoder>
 #include <QStringList>
 
-#include <sodium.h>
-
-#include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
+using kinetics::Secret;
+
 constexpr int Refused = 1;
 constexpr int WrongUsage = 2;
-constexpr std::size_t MaxPasswordBytes = 1024;
 
 void Say(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
@@ -49,7 +45,8 @@ int Refuse(const QString& reason) {
 }
 
 QString UsageText() {
-  return QStringLiteral("Usage: kinetics-set-password [--file PATH]\n"
+  return QStringLiteral("Usage: kinetics-set-password [--file PATH] [--generate]\n"
+                        "       kinetics-set-password [--file PATH] --self-check on|off\n"
                         "       kinetics-set-password --help\n");
 }
 
@@ -60,25 +57,41 @@ int RefuseUsage(const QString& reason) {
 
 QString HelpText() {
   return UsageText() + QStringLiteral(R"(
-Sets the teacher's password that unlocks the answer key in Kinetics.
+Sets the teacher's password that unlocks the answer key in Kinetics, or
+switches the students' self-check on or off.
 
 In a terminal the new password is asked for twice and not shown; otherwise it
-is read as one line from standard input, for scripts.
+is read as one line from standard input, for scripts. --generate draws one
+instead: 12 characters of capital Latin letters and digits without 0, O, 1
+and I (60 bits), printed once on standard output on a line of its own.
 
 Only an Argon2id hash of the password is stored, never the password itself,
 under the key AnswerPassword in the system-wide settings file
   %1
 which every user can read and only its owner can write: run this as root.
+Every user can read the hash and try passwords against it on any computer, so
+a typed password under about 40 bits (8 digits give 27) gets a warning of what
+a week of one computer's work does to it; it is still set.
 
 The program's password box turns letters into capitals as they are typed, so
-only a password of capitals, digits and symbols can ever be entered there; one
-with lower-case letters is refused. The usual form is 8 digits.
+only capitals, digits, symbols and spaces can ever be entered there; refused,
+with the character's position: lower-case letters, control characters (TAB,
+NUL), invisible format characters (U+FEFF, U+200B), line separators, and
+passwords over 1024 bytes ("password too long").
+
+The file is written only where no one but root and the running user can
+change it: a folder on the way that others can write, a symbolic link, or
+anything but a regular file is refused, and nothing is changed. Its other
+settings and comments are kept.
 
 Options:
-  --file PATH  write the hash to PATH instead of the system-wide file
-  -h, --help   show this help
+  --file PATH          write PATH instead of the system-wide file
+  --generate           draw the password instead of reading it
+  --self-check on|off  switch the students' self-check of k and E on or off
+                       (key SelfCheck); asks no password, keeps the rest
+  -h, --help           show this help
 
-Exit status: 0 when the password is set, 1 when it is refused or cannot be
+Exit status: 0 when the setting is stored, 1 when it is refused or cannot be
 stored, 2 for wrong usage.
 )")
                            .arg(kinetics::SystemSettingsFile());
@@ -86,259 +99,59 @@ stored, 2 for wrong usage.
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// A line of typed bytes in one fixed buffer, so that no reallocation leaves an
-// unwiped copy behind.
-struct SecretLine {
-  std::array<char, MaxPasswordBytes> bytes{};
-  std::size_t size = 0;
-
-  SecretLine() = default;
-  SecretLine(const SecretLine&) = delete;
-  SecretLine& operator=(const SecretLine&) = delete;
-  ~SecretLine() { sodium_memzero(bytes.data(), bytes.size()); }
-
-  bool operator==(const SecretLine& other) const {
-    return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size),
-                      other.bytes.begin(),
-                      other.bytes.begin() + static_cast<std::ptrdiff_t>(other.size));
-  }
-};
-
-struct SecretText {
-  QString text;
-
-  SecretText() = default;
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
-  ~SecretText() {
-    if (!text.isEmpty()) {
-      sodium_memzero(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
-    }
-  }
-};
-
-enum class LineRead { Complete, TooLong, Failed };
-
-// Reads up to the end of the line or of the input; the line end, with a CR
-// before it, is dropped.
-LineRead ReadLine(int fd, SecretLine& line) {
-  line.size = 0;
-  bool tooLong = false;
-  for (;;) {
-    char c = 0;
-    const ssize_t got = ::read(fd, &c, 1);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      return LineRead::Failed;
-    }
-    if (got == 0 || c == '\n') {
-      break;
-    }
-    if (line.size < line.bytes.size()) {
-      line.bytes[line.size++] = c;
-    } else {
-      tooLong = true;
-    }
-  }
-  if (line.size > 0 && line.bytes[line.size - 1] == '\r') {
-    --line.size;
-  }
-  return tooLong ? LineRead::TooLong : LineRead::Complete;
-}
-
-// Shared with the signal handler, which must give the terminal its echo back
-// before the signal ends the process.
-int g_terminal = -1;
-termios g_savedMode{};
-volatile std::sig_atomic_t g_echoOff = 0;
-
-void RestoreTerminal() {
-  if (g_echoOff != 0) {
-    ::tcsetattr(g_terminal, TCSAFLUSH, &g_savedMode);
-    g_echoOff = 0;
-  }
-}
-
-extern "C" void RestoreTerminalAndDie(int number) {
-  RestoreTerminal();
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, "\n", 1);
-  // SA_RESETHAND has put the default action back: the signal ends the process.
-  std::raise(number);
-}
-
-class EchoOff {
-public:
-  explicit EchoOff(int fd) {
-    struct sigaction action {};
-    action.sa_handler = RestoreTerminalAndDie;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      ::sigaction(number, &action, nullptr);
-    }
-    if (::tcgetattr(fd, &g_savedMode) != 0) {
-      return;
-    }
-    termios quiet = g_savedMode;
-    quiet.c_lflag &= ~tcflag_t{ECHO};
-    quiet.c_lflag |= tcflag_t{ECHONL}; // Enter still moves to the next line
-    g_terminal = fd;
-    if (::tcsetattr(fd, TCSAFLUSH, &quiet) == 0) {
-      g_echoOff = 1;
-    }
-  }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
-  ~EchoOff() { RestoreTerminal(); }
-};
-
-std::optional<QString> ReadProblem(LineRead result) {
+std::optional<QString> ReadProblem(kinetics::LineRead result) {
   switch (result) {
-  case LineRead::Complete:
+  case kinetics::LineRead::Complete:
     return std::nullopt;
-  case LineRead::TooLong:
-    return QStringLiteral("the password is longer than %1 bytes; nothing was changed")
-        .arg(MaxPasswordBytes);
-  case LineRead::Failed:
+  case kinetics::LineRead::TooLong:
+    return kinetics::Describe({kinetics::PasswordProblem::Kind::TooLong, 0, 0}) +
+           QStringLiteral("; nothing was changed");
+  case kinetics::LineRead::Failed:
     break;
   }
   return QStringLiteral("cannot read the password: %1").arg(ErrnoText());
 }
 
-// The terminal and the hash both speak UTF-8; other bytes could never match
-// what the program's box produces.
-std::optional<QString> Decode(const SecretLine& line, SecretText& password) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  password.text =
-      decoder.decode(QByteArrayView(line.bytes.data(), static_cast<qsizetype>(line.size)));
-  if (decoder.hasError()) {
-    return QStringLiteral("the password is not valid UTF-8 text; nothing was changed");
+std::optional<QString> Unenterable(const Secret& password) {
+  if (const auto problem = kinetics::EnterabilityProblem(password)) {
+    return kinetics::Describe(*problem) + QStringLiteral("; nothing was changed");
   }
   return std::nullopt;
 }
 
-std::optional<QString> EnterabilityProblem(const QString& password) {
-  if (password.isEmpty()) {
-    return QStringLiteral("the password is empty; nothing was changed");
-  }
-  if (!kinetics::IsEnterablePassword(password)) {
-    return QStringLiteral(
-        "the password has lower-case letters (characters that change when upper-cased), "
-        "which the program's password box can never produce: it turns letters into capitals "
-        "as they are typed. Use capitals, digits and symbols only; the usual form is 8 digits. "
-        "Nothing was changed.");
-  }
-  return std::nullopt;
-}
-
-std::optional<QString> ReadFromTerminal(SecretText& password) {
-  const EchoOff quiet(STDIN_FILENO);
-  SecretLine first;
-  SecretLine second;
-  Say(stderr, QStringLiteral("New password: "));
-  if (auto problem = ReadProblem(ReadLine(STDIN_FILENO, first))) {
-    return problem;
-  }
-  if (auto problem = Decode(first, password)) {
+std::optional<QString> ReadFromTerminal(Secret& password) {
+  kinetics::QuietTerminal quiet(STDIN_FILENO);
+  Secret second;
+  quiet.Prompt("New password: ");
+  if (auto problem = ReadProblem(kinetics::ReadSecretLine(STDIN_FILENO, password))) {
     return problem;
   }
   // Refused at once rather than after the teacher has typed it again.
-  if (auto problem = EnterabilityProblem(password.text)) {
+  if (auto problem = Unenterable(password)) {
     return problem;
   }
-  Say(stderr, QStringLiteral("Repeat it: "));
-  if (auto problem = ReadProblem(ReadLine(STDIN_FILENO, second))) {
+  quiet.Prompt("Repeat it: ");
+  if (auto problem = ReadProblem(kinetics::ReadSecretLine(STDIN_FILENO, second))) {
     return problem;
   }
-  if (!(first == second)) {
+  if (!(password == second)) {
     return QStringLiteral("the two entries differ; nothing was changed");
   }
   return std::nullopt;
 }
 
-std::optional<QString> ReadFromPipe(SecretText& password) {
-  SecretLine line;
-  if (auto problem = ReadProblem(ReadLine(STDIN_FILENO, line))) {
+std::optional<QString> ReadFromPipe(Secret& password) {
+  if (auto problem = ReadProblem(kinetics::ReadSecretLine(STDIN_FILENO, password))) {
     return problem;
   }
-  if (auto problem = Decode(line, password)) {
-    return problem;
-  }
-  return EnterabilityProblem(password.text);
+  return Unenterable(password);
 }
 
-// Checked before anything is typed, so that a teacher who forgot to be root
-// does not type the password twice for nothing.
-std::optional<QString> WriteProblem(const QString& file) {
-  const QFileInfo info(file);
-  if (info.isDir()) {
-    return QStringLiteral("%1 is a folder, not a settings file").arg(file);
-  }
-  QFileInfo folder(info.absolutePath());
-  while (!folder.exists()) {
-    folder = QFileInfo(folder.absolutePath());
-  }
-  if (!folder.isDir()) {
-    return QStringLiteral("cannot create %1: %2 is not a folder")
-        .arg(file, folder.absoluteFilePath());
-  }
-  // QSettings replaces the file through a new one beside it: both must be writable.
-  QString blocked;
-  if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) != 0) {
-    blocked = folder.absoluteFilePath();
-  } else if (info.exists() && ::access(QFile::encodeName(file).constData(), W_OK) != 0) {
-    blocked = file;
-  }
-  if (!blocked.isEmpty()) {
-    return QStringLiteral("cannot write %1: %2. Run it as root, or give --file PATH.")
-        .arg(blocked, ErrnoText());
-  }
-  return std::nullopt;
-}
-
-// Each missing folder gets 0755 whatever the umask, so that every user's
-// program can reach the file.
-std::optional<QString> CreateFolders(const QString& folder) {
-  QStringList missing;
-  for (QFileInfo probe(folder); !probe.exists(); probe = QFileInfo(probe.absolutePath())) {
-    missing.prepend(probe.absoluteFilePath());
-  }
-  for (const QString& path : missing) {
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0755) != 0 || ::chmod(native.constData(), 0755) != 0) {
-      return QStringLiteral("cannot create the folder %1: %2").arg(path, ErrnoText());
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<QString> Store(const QString& file, const std::string& hash) {
-  if (auto problem = CreateFolders(QFileInfo(file).absolutePath())) {
-    return problem;
-  }
-  QSettings settings(file, QSettings::IniFormat);
-  // Read first: QSettings would otherwise replace a malformed file with the
-  // little of it that it understood.
-  static_cast<void>(settings.allKeys());
-  if (settings.status() == QSettings::FormatError) {
-    return QStringLiteral("%1 is not a well-formed settings file; mend or remove it first. "
-                          "Nothing was changed.")
-        .arg(file);
-  }
-  if (settings.status() != QSettings::NoError) {
-    return QStringLiteral("cannot read %1; nothing was changed").arg(file);
-  }
-  settings.setValue(QLatin1StringView(kinetics::AnswerPasswordKey), QString::fromStdString(hash));
-  settings.sync();
-  if (settings.status() != QSettings::NoError) {
-    return QStringLiteral("cannot write %1").arg(file);
-  }
-  if (::chmod(QFile::encodeName(file).constData(), 0644) != 0) {
-    return QStringLiteral("cannot make %1 readable by every user: %2").arg(file, ErrnoText());
-  }
-  return std::nullopt;
+std::optional<QString> Store(const QString& file, const QString& key, const QString& value) {
+  return kinetics::WriteSettingsFile(file, [&](kinetics::SettingsText& settings) {
+    settings.SetValue(key, value);
+    return std::optional<QString>();
+  });
 }
 
 } // namespace
@@ -348,11 +161,33 @@ int main(int argc, char** argv) {
   const QStringList arguments = QCoreApplication::arguments();
 
   std::optional<QString> chosenFile;
+  std::optional<bool> selfCheck;
+  bool generate = false;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments.at(i);
     if (argument == u"-h" || argument == u"--help") {
       Say(stdout, HelpText());
       return 0;
+    }
+    if (argument == u"--generate") {
+      generate = true;
+      continue;
+    }
+    if (argument == u"--self-check" || argument.startsWith(u"--self-check=")) {
+      QString state;
+      if (argument.startsWith(u"--self-check=")) {
+        state = argument.sliced(13);
+      } else if (i + 1 < arguments.size()) {
+        state = arguments.at(++i);
+      }
+      if (state != u"on" && state != u"off") {
+        return RefuseUsage(QStringLiteral("--self-check needs on or off"));
+      }
+      if (selfCheck) {
+        return RefuseUsage(QStringLiteral("--self-check may be given only once"));
+      }
+      selfCheck = state == u"on";
+      continue;
     }
     QString value;
     if (argument == u"--file" && i + 1 < arguments.size()) {
@@ -377,29 +212,67 @@ int main(int argc, char** argv) {
     }
     chosenFile = value;
   }
+  if (selfCheck && generate) {
+    return RefuseUsage(QStringLiteral("--self-check sets no password; give it without --generate"));
+  }
 
   const QString file =
       QFileInfo(chosenFile.value_or(kinetics::SystemSettingsFile())).absoluteFilePath();
-  if (auto problem = WriteProblem(file)) {
+  // Checked before anything is typed, so that a teacher who forgot to be root
+  // does not type the password twice for nothing.
+  if (auto problem = kinetics::WriteProblem(file)) {
     return Refuse(*problem);
   }
 
-  SecretText password;
-  const bool terminal = ::isatty(STDIN_FILENO) == 1;
-  if (auto problem = terminal ? ReadFromTerminal(password) : ReadFromPipe(password)) {
-    return Refuse(*problem);
+  if (selfCheck) {
+    if (auto problem = Store(file, QString::fromLatin1(kinetics::SelfCheckKey),
+                             *selfCheck ? QStringLiteral("true") : QStringLiteral("false"))) {
+      return Refuse(*problem);
+    }
+    Say(stdout, QStringLiteral("Self-check switched %1 in %2\n")
+                    .arg(*selfCheck ? QStringLiteral("on") : QStringLiteral("off"), file));
+    return 0;
+  }
+
+  Secret password;
+  const bool terminal = !generate && ::isatty(STDIN_FILENO) == 1;
+  try {
+    if (generate) {
+      kinetics::GeneratePassword(password);
+    } else if (auto problem = terminal ? ReadFromTerminal(password) : ReadFromPipe(password)) {
+      return Refuse(*problem);
+    }
+  } catch (const std::runtime_error& error) {
+    return Refuse(QString::fromUtf8(error.what()));
   }
 
   std::string hash;
+  const auto started = std::chrono::steady_clock::now();
   try {
-    hash = kinetics::HashPassword(password.text);
+    hash = kinetics::HashPassword(password);
   } catch (const std::runtime_error& error) {
     return Refuse(
         QStringLiteral("cannot hash the password: %1").arg(QString::fromUtf8(error.what())));
   }
-  if (auto problem = Store(file, hash)) {
+  const std::chrono::duration<double> hashTime = std::chrono::steady_clock::now() - started;
+  if (auto problem = Store(file, QString::fromLatin1(kinetics::AnswerPasswordKey),
+                           QString::fromStdString(hash))) {
     return Refuse(*problem);
   }
+  if (generate) {
+    // Written straight from the secret's bytes, and only once it is stored.
+    std::fwrite(password.data(), 1, password.size(), stdout);
+    std::fputc('\n', stdout);
+  }
   Say(stdout, QStringLiteral("Password set in %1\n").arg(file));
+  // Typed at a terminal: a script's password is the script's business.
+  if (terminal) {
+    const double bits = kinetics::StrengthBits(password);
+    if (bits < kinetics::WeakBelowBits) {
+      Say(stderr,
+          kinetics::StrengthWarning(bits, hashTime.count(), std::thread::hardware_concurrency()) +
+              u'\n');
+    }
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -222,6 +224,36 @@ private slots:
     main->MyShowAnswers();
     QCoreApplication::processEvents();
     QVERIFY(!opened);
+  }
+
+  // Files that must not be read at all: each leaves the lock shut at once,
+  // and the window goes on answering.
+  void unreadableFileKeepsTheLockShut_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("FIFO in place of the file") << QStringLiteral("fifo");
+    QTest::addRow("65 KiB file holding the right hash") << QStringLiteral("large");
+    QTest::addRow("right password hashed with parallelism 2") << QStringLiteral("parallelism");
+  }
+  void unreadableFileKeepsTheLockShut() {
+    QFETCH(QString, kind);
+    const QString hash = QString::fromStdString(kinetics::HashPassword(TeacherPassword));
+    // The next test's set-up would wait for a reader of the FIFO.
+    const auto removeFifo = qScopeGuard([this] { QFile::remove(settingsFile()); });
+    if (kind == u"fifo") {
+      QVERIFY(QFile::remove(settingsFile()));
+      QCOMPARE(::mkfifo(QFile::encodeName(settingsFile()).constData(), 0644), 0);
+    } else if (kind == u"large") {
+      configure(QStringLiteral("[General]\nAnswerPassword=\"%1\"\n").arg(hash) +
+                QStringLiteral("; %1\n").arg(QString(65 * 1024, u'x')));
+    } else {
+      configure(QStringLiteral("[General]\nAnswerPassword=\"%1\"\n")
+                    .arg(QString(hash).replace(QStringLiteral(",p=1$"), QStringLiteral(",p=2$"))));
+    }
+    enter(TeacherPassword);
+    QVERIFY(!answers()->isEnabled());
+    bool answered = false;
+    QTimer::singleShot(0, qApp, [&] { answered = true; });
+    QTRY_VERIFY(answered);
   }
 
   void typedPasswordIsNeverWrittenAnywhere() {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -76,6 +77,13 @@ private slots:
   void storedHash();
   void readingWritesNothing_data();
   void readingWritesNothing();
+  void unenterableCharacters_data();
+  void unenterableCharacters();
+  void generatedPasswords();
+  void strength_data();
+  void strength();
+  void selfCheck_data();
+  void selfCheck();
 
 private:
   void WriteSettings(const QByteArray& content);
@@ -152,6 +160,12 @@ void AnswerPasswordTest::verification_data() {
       << HashWith(Password, crypto_pwhash_ALG_ARGON2ID13, crypto_pwhash_argon2id_OPSLIMIT_MIN,
                   crypto_pwhash_argon2id_MEMLIMIT_MIN)
       << Password << false;
+  QTest::addRow("argon2id with parallelism 2")
+      << QString(m_hash).replace(QStringLiteral(",p=1$"), QStringLiteral(",p=2$")) << Password
+      << false;
+  QTest::addRow("argon2id with a longer salt")
+      << QString(m_hash).replace(QStringLiteral(",p=1$"), QStringLiteral(",p=1$AAAA")) << Password
+      << false;
   QTest::addRow("argon2id with one pass more")
       << HashWith(Password, crypto_pwhash_ALG_ARGON2ID13,
                   crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE + 1,
@@ -178,6 +192,7 @@ void AnswerPasswordTest::settingsFileFollowsSetPath() {
   const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
   const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_DIRS", saved); });
   const QTemporaryDir other;
+  QVERIFY(other.isValid());
   if (otherConfigDirs) {
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(other.path()));
   }
@@ -273,6 +288,129 @@ void AnswerPasswordTest::readingWritesNothing() {
   static_cast<void>(MatchesAnswerPassword(Password));
 
   QCOMPARE(Snapshot(m_systemFolder->path()), before);
+}
+
+void AnswerPasswordTest::unenterableCharacters_data() {
+  using Kind = PasswordProblem::Kind;
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<Kind>("kind");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<QString>("named"); // in the description
+
+  QTest::addRow("NUL") << QStringLiteral("12") + QChar(u'\0') + QStringLiteral("34")
+                       << Kind::ControlCharacter << 3 << "a control character (U+0000)";
+  QTest::addRow("TAB") << QStringLiteral("1234\t") << Kind::ControlCharacter << 5
+                       << "a control character (U+0009)";
+  QTest::addRow("byte-order mark") << QStringLiteral("\uFEFF1234") << Kind::FormatCharacter << 1
+                                   << "an invisible format character (U+FEFF)";
+  QTest::addRow("zero-width space") << QStringLiteral("ПАР\u200BОЛЬ") << Kind::FormatCharacter << 4
+                                    << "an invisible format character (U+200B)";
+  QTest::addRow("line separator") << QStringLiteral("12\u202834") << Kind::LineSeparator << 3
+                                  << "a line or paragraph separator";
+  QTest::addRow("private use, counted after a non-BMP capital")
+      << QStringLiteral("\U0001D400\uE000") << Kind::UnassignedOrPrivate << 2 << "U+E000";
+  QTest::addRow("lower case, the letter not named")
+      << QStringLiteral("ABCd") << Kind::LowerCase << 4
+      << "character 4 of the password is a lower-case";
+  QTest::addRow("small Roman numeral")
+      << QStringLiteral("\u2170") << Kind::LowerCase << 1 << "capitals, digits and symbols";
+  QTest::addRow("half a surrogate pair")
+      << QString(QChar(0xD800)) << Kind::NotUtf8 << 0 << "not valid UTF-8";
+  QTest::addRow("1025 bytes") << QString(1025, u'7') << Kind::TooLong << 0 << "password too long";
+}
+
+void AnswerPasswordTest::unenterableCharacters() {
+  QFETCH(QString, password);
+  QFETCH(PasswordProblem::Kind, kind);
+  QFETCH(int, position);
+  QFETCH(QString, named);
+  const Secret secret(password);
+  const std::optional<PasswordProblem> problem = EnterabilityProblem(secret);
+  QVERIFY(problem);
+  QCOMPARE(problem->kind, kind);
+  QCOMPARE(problem->position, static_cast<std::size_t>(position));
+  const QString description = Describe(*problem);
+  QVERIFY2(description.contains(named), qPrintable(description));
+  QVERIFY(!IsEnterablePassword(password));
+  if (kind == PasswordProblem::Kind::LowerCase) {
+    QVERIFY2(!description.contains(QStringLiteral("U+")), qPrintable(description));
+  }
+}
+
+void AnswerPasswordTest::generatedPasswords() {
+  Secret first;
+  Secret second;
+  GeneratePassword(first);
+  GeneratePassword(second);
+  QVERIFY(!(first == second));
+  const QString text = QString::fromLatin1(first.data(), static_cast<qsizetype>(first.size()));
+  QCOMPARE(text.size(), 12);
+  for (const QChar c : text) {
+    QVERIFY2(QByteArrayView(GeneratedAlphabet).contains(c.toLatin1()), qPrintable(text));
+  }
+  QCOMPARE(QByteArrayView(GeneratedAlphabet).size(), 32);
+  QVERIFY(!EnterabilityProblem(first));
+  QVERIFY(StrengthBits(first) >= 60);
+  QVERIFY(VerifyPassword(QString::fromStdString(HashPassword(first)), text));
+}
+
+void AnswerPasswordTest::strength_data() {
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<double>("bits");
+
+  QTest::addRow("eight digits") << QStringLiteral("20240917") << 8 * std::log2(10.0);
+  QTest::addRow("drawn alphabet, 12") << QStringLiteral("ABCDEFGH2345") << 12 * std::log2(36.0);
+  QTest::addRow("Cyrillic, digits and a symbol")
+      << QStringLiteral("ПАРОЛЬ-1984") << 11 * std::log2(33.0 + 10 + 33);
+  QTest::addRow("one character repeated") << QStringLiteral("7777") << 4 * std::log2(10.0);
+}
+
+void AnswerPasswordTest::strength() {
+  QFETCH(QString, password);
+  QFETCH(double, bits);
+  QCOMPARE(StrengthBits(Secret(password)), bits);
+}
+
+void AnswerPasswordTest::selfCheck_data() {
+  QTest::addColumn<QByteArray>("system"); // empty: no system file
+  QTest::addColumn<QByteArray>("user");   // the student's own settings file
+  QTest::addColumn<bool>("enabled");
+
+  const QByteArray none;
+  QTest::addRow("no file") << none << none << true;
+  QTest::addRow("no key") << QByteArray("[General]\nAnswerPassword=\"x\"\n") << none << true;
+  QTest::addRow("false") << QByteArray("[General]\nSelfCheck=false\n") << none << false;
+  QTest::addRow("false in quotes") << QByteArray("SelfCheck=\"false\"\n") << none << false;
+  QTest::addRow("true") << QByteArray("SelfCheck=true\n") << none << true;
+  QTest::addRow("False, not the literal") << QByteArray("SelfCheck=False\n") << none << true;
+  QTest::addRow("0") << QByteArray("SelfCheck=0\n") << none << true;
+  QTest::addRow("in another group") << QByteArray("[Lab]\nSelfCheck=false\n") << none << true;
+  QTest::addRow("malformed file") << QByteArray("SelfCheck=false\njust words\n") << none << true;
+  QTest::addRow("false in the student's own file only")
+      << none << QByteArray("[General]\nSelfCheck=false\n") << true;
+  QTest::addRow("true in the student's own file does not override")
+      << QByteArray("SelfCheck=false\n") << QByteArray("[General]\nSelfCheck=true\n") << false;
+}
+
+void AnswerPasswordTest::selfCheck() {
+  QFETCH(QByteArray, system);
+  QFETCH(QByteArray, user);
+  QFETCH(bool, enabled);
+  if (!system.isEmpty()) {
+    WriteSettings(system);
+  }
+  // Where QSettings keeps the student's own settings of the program.
+  const QString userFile = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                     QStringLiteral("kinetics"), QStringLiteral("kinetics"))
+                               .fileName();
+  const auto removeUserFile = qScopeGuard([&] { QFile::remove(userFile); });
+  if (!user.isEmpty()) {
+    QVERIFY(QDir().mkpath(QFileInfo(userFile).absolutePath()));
+    QFile file(userFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(user);
+  }
+  QCOMPARE(SelfCheckEnabled(), enabled);
 }
 
 QTEST_GUILESS_MAIN(AnswerPasswordTest)

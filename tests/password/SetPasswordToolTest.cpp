@@ -20,6 +20,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <vector>
 
@@ -179,6 +181,13 @@ private slots:
   void helpNamesTheSystemFileWhateverXdgConfigDirsSays();
   void terminal_data();
   void terminal();
+  void refusesHostileTargets_data();
+  void refusesHostileTargets();
+  void endlessInputIsNotReadToItsEnd();
+  void generateDrawsAndStoresAPassword();
+  void selfCheckKeepsThePassword();
+  void echoAfterSignals_data();
+  void echoAfterSignals();
 };
 
 void SetPasswordToolTest::setsThePassword_data() {
@@ -188,6 +197,7 @@ void SetPasswordToolTest::setsThePassword_data() {
   QTest::addRow("eight digits on a line") << QByteArray("73914682\n") << QStringLiteral("73914682");
   QTest::addRow("line without its end") << QByteArray("73914682") << QStringLiteral("73914682");
   QTest::addRow("line ending in CR LF") << QByteArray("73914682\r\n") << QStringLiteral("73914682");
+  QTest::addRow("1024 bytes, the longest") << QByteArray(1024, '7') + '\n' << QString(1024, u'7');
   QTest::addRow("Cyrillic capitals and a symbol")
       << QStringLiteral("ПАРОЛЬ №7\n").toUtf8() << QStringLiteral("ПАРОЛЬ №7");
 }
@@ -196,6 +206,7 @@ void SetPasswordToolTest::setsThePassword() {
   QFETCH(QByteArray, input);
   QFETCH(QString, password);
   const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString folder = dir.filePath(QStringLiteral("new folder"));
   const QString file = folder + QStringLiteral("/kinetics.ini");
 
@@ -219,6 +230,7 @@ void SetPasswordToolTest::setsThePassword() {
 
 void SetPasswordToolTest::keepsTheRestOfTheFile() {
   const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
   {
     QFile existing(file);
@@ -272,13 +284,39 @@ void SetPasswordToolTest::refuses_data() {
   QTest::addRow("malformed existing file")
       << QStringList{opt, file} << QByteArray("[General]\nVolume=3\njust words\n")
       << QByteArray("73914682\n") << 1 << QStringLiteral("not a well-formed settings file");
-  QTest::addRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << none
+  QTest::addRow("unknown option") << QStringList{opt, file, QStringLiteral("--frobnicate")} << none
                                   << QByteArray("73914682\n") << 2
                                   << QStringLiteral("unknown option '--frobnicate'\nUsage:");
-  QTest::addRow("--file without a path") << QStringList{opt} << none << QByteArray("73914682\n")
-                                         << 2 << QStringLiteral("--file needs a path");
+  QTest::addRow("--file without a path")
+      << QStringList{opt, file, opt} << none << QByteArray("73914682\n") << 2
+      << QStringLiteral("--file needs a path");
   QTest::addRow("--file twice") << QStringList{opt, file, opt, file} << none
                                 << QByteArray("73914682\n") << 2 << QStringLiteral("only once");
+  QTest::addRow("NUL") << QStringList{opt, file} << none << QByteArray("1234\0005678\n", 10) << 1
+                       << QStringLiteral("character 5 of the password is a control character");
+  QTest::addRow("TAB") << QStringList{opt, file} << none << QByteArray("1234\t5678\n") << 1
+                       << QStringLiteral("character 5 of the password is a control character");
+  QTest::addRow("byte-order mark") << QStringList{opt, file} << none
+                                   << QByteArray("\xef\xbb\xbf"
+                                                 "73914682\n")
+                                   << 1
+                                   << QStringLiteral("character 1 of the password is an invisible "
+                                                     "format character (U+FEFF)");
+  QTest::addRow("zero-width space") << QStringList{opt, file} << none
+                                    << QByteArray("7391\xe2\x80\x8b"
+                                                  "4682\n")
+                                    << 1
+                                    << QStringLiteral("character 5 of the password is an "
+                                                      "invisible format character (U+200B)");
+  QTest::addRow("1025 bytes on a line")
+      << QStringList{opt, file} << none << QByteArray(1025, '7') + '\n'
+      << 1 << QStringLiteral("password too long");
+  QTest::addRow("1025 bytes, no newline at EOF")
+      << QStringList{opt, file} << none << QByteArray(1025, '7') << 1
+      << QStringLiteral("password too long");
+  QTest::addRow("--self-check without on or off")
+      << QStringList{opt, file, QStringLiteral("--self-check"), QStringLiteral("maybe")} << none
+      << QByteArray() << 2 << QStringLiteral("--self-check needs on or off");
   QTest::addRow("password as an argument, not repeated back")
       << QStringList{opt, file, QStringLiteral("73914682")} << none << QByteArray() << 2
       << QStringLiteral("never from the command line");
@@ -291,6 +329,7 @@ void SetPasswordToolTest::refuses() {
   QFETCH(int, exitCode);
   QFETCH(QString, message);
   const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
   {
     QFile plain(dir.filePath(QStringLiteral("plain")));
@@ -320,6 +359,7 @@ void SetPasswordToolTest::refuses() {
 // XDG_CONFIG_DIRS is every user's to set; the settings file must not follow it.
 void SetPasswordToolTest::helpNamesTheSystemFileWhateverXdgConfigDirsSays() {
   const QTemporaryDir studentFolder;
+  QVERIFY(studentFolder.isValid());
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), studentFolder.path());
 
@@ -350,6 +390,9 @@ void SetPasswordToolTest::terminal_data() {
       << false;
   QTest::addRow("Ctrl+D at the first prompt")
       << QList<QByteArray>{"\x04"} << 1 << 0 << QStringLiteral("the password is empty") << false;
+  QTest::addRow("eight digits, set with a warning")
+      << QList<QByteArray>{"73914682\n", "73914682\n"} << 0 << 0
+      << QStringLiteral("warning: this password is worth about 27 bits") << true;
   QTest::addRow("Ctrl+C at the second prompt")
       << QList<QByteArray>{"73914682\n", "\x03"} << -1 << int{SIGINT} << QString() << false;
 }
@@ -361,6 +404,7 @@ void SetPasswordToolTest::terminal() {
   QFETCH(QString, message);
   QFETCH(bool, stored);
   const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
 
   const TerminalOutcome outcome = RunOnTerminal({QStringLiteral("--file"), file}, entries);
@@ -378,6 +422,325 @@ void SetPasswordToolTest::terminal() {
   QCOMPARE(QFileInfo::exists(file), stored);
   if (stored) {
     QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(entries.first().trimmed())));
+  }
+}
+
+void SetPasswordToolTest::refusesHostileTargets_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("message");
+
+  QTest::addRow("symlink to a root-only file") << "symlink"
+                                               << "it is a symbolic link";
+  QTest::addRow("dangling symlink") << "dangling"
+                                    << "it is a symbolic link";
+  QTest::addRow("FIFO") << "fifo"
+                        << "it is not a regular file";
+  QTest::addRow("folder writable by others") << "open folder"
+                                             << "can be written by every user";
+}
+
+// The tool's side of the write path's refusals: exit status 1, the reason
+// named, nothing touched, asked before any password is read.
+void SetPasswordToolTest::refusesHostileTargets() {
+  QFETCH(QString, kind);
+  QFETCH(QString, message);
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString rootOnly = dir.filePath(QStringLiteral("root-only"));
+  {
+    QFile file(rootOnly);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("secret\n");
+  }
+  QVERIFY(QFile::setPermissions(rootOnly, QFile::ReadOwner | QFile::WriteOwner));
+  QString target = dir.filePath(QStringLiteral("kinetics.conf"));
+  if (kind == u"symlink") {
+    QVERIFY(QFile::link(rootOnly, target));
+  } else if (kind == u"dangling") {
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("made-by-root")), target));
+  } else if (kind == u"fifo") {
+    QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+  } else {
+    const QString open = dir.filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkpath(open));
+    QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    target = open + QStringLiteral("/kinetics.conf");
+  }
+
+  const Outcome outcome = RunTool({QStringLiteral("--file"), target}, "73914682\n");
+
+  QCOMPARE(outcome.exitCode, 1);
+  const QString err = QString::fromLocal8Bit(outcome.err);
+  QVERIFY2(err.contains(message) && err.contains(target), qPrintable(err));
+  QCOMPARE(ReadAll(rootOnly), QByteArray("secret\n"));
+  QCOMPARE(Mode(rootOnly), 0600);
+  QCOMPARE(QDir(dir.path())
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)
+               .size(),
+           kind == u"open folder" ? 2 : 2);
+  QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("made-by-root"))));
+}
+
+// Input that never ends and holds no newline: the tool stops at the limit
+// instead of reading on, and says why.
+void SetPasswordToolTest::endlessInputIsNotReadToItsEnd() {
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
+  QProcess process;
+  process.start(Tool, {QStringLiteral("--file"), file});
+  QVERIFY(process.waitForStarted(Timeout));
+  process.write(QByteArray(256 * 1024, '7')); // and the write channel stays open
+  QVERIFY(process.waitForFinished(Timeout));
+  QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(process.exitCode(), 1);
+  QVERIFY(process.readAllStandardError().contains("password too long"));
+  QVERIFY(!QFileInfo::exists(file));
+}
+
+void SetPasswordToolTest::generateDrawsAndStoresAPassword() {
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
+
+  const Outcome outcome =
+      RunTool({QStringLiteral("--generate"), QStringLiteral("--file"), file}, "IGNORED1\n");
+
+  QCOMPARE(outcome.exitCode, 0);
+  QCOMPARE(outcome.err, QByteArray());
+  const QList<QByteArray> lines = outcome.out.split('\n');
+  QCOMPARE(lines.size(), 3);
+  const QByteArray password = lines.at(0);
+  QCOMPARE(password.size(), 12);
+  for (const char c : password) {
+    QVERIFY2(QByteArrayView("ABCDEFGHJKLMNPQRSTUVWXYZ23456789").contains(c), password.constData());
+  }
+  QCOMPARE(outcome.out.count(password), 1);
+  QCOMPARE(lines.at(1), QStringLiteral("Password set in %1").arg(file).toLocal8Bit());
+  QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(password)));
+  QVERIFY(!ReadAll(file).contains(password));
+}
+
+void SetPasswordToolTest::selfCheckKeepsThePassword() {
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
+  QCOMPARE(RunTool({QStringLiteral("--file"), file}, "73914682\n").exitCode, 0);
+  const QString hash = StoredHash(file);
+
+  for (const QString& state : {QStringLiteral("off"), QStringLiteral("on")}) {
+    // No input at all: switching asks for no password.
+    const Outcome outcome =
+        RunTool({QStringLiteral("--file"), file, QStringLiteral("--self-check"), state}, {});
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(QString::fromLocal8Bit(outcome.out),
+             QStringLiteral("Self-check switched %1 in %2\n").arg(state, file));
+    const QSettings settings(file, QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("SelfCheck")).toString(),
+             state == u"off" ? QStringLiteral("false") : QStringLiteral("true"));
+    QCOMPARE(StoredHash(file), hash);
+    QCOMPARE(Mode(file), 0644);
+  }
+  QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("73914682")));
+}
+
+namespace {
+
+// How a signal at the prompt left the tool and its terminal.
+struct JobOutcome {
+  int exitCode = -1;
+  int signal = 0;
+  QByteArray screen;
+  bool echoWhileStopped = false;
+  bool echoOffOnContinuing = false;
+  bool echoRestored = false;
+};
+
+// Runs the tool as a shell runs a job: in a process group of its own in the
+// foreground of a pseudo-terminal, under a small parent in its own session, so
+// that stop signals stop it. At the first prompt it sends `keys` or `signal`;
+// when that stops the tool, continues it and answers the prompts again.
+JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int signal) {
+  JobOutcome outcome;
+  int master = -1;
+  int slave = -1;
+  int events[2] = {-1, -1};
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || ::pipe(events) != 0) {
+    return outcome;
+  }
+  const auto closeAll = qScopeGuard([&] {
+    for (const int fd : {master, slave, events[0], events[1]}) {
+      ::close(fd);
+    }
+  });
+  std::vector<QByteArray> words{QFile::encodeName(Tool)};
+  for (const QString& argument : arguments) {
+    words.push_back(QFile::encodeName(argument));
+  }
+  std::vector<char*> argv;
+  for (QByteArray& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+
+  const pid_t shell = ::fork();
+  if (shell < 0) {
+    return outcome;
+  }
+  if (shell == 0) {
+    // Only async-signal-safe calls from here on.
+    ::close(master);
+    ::close(events[0]);
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::signal(SIGTTOU, SIG_IGN);
+      ::setpgid(0, 0);
+      ::tcsetpgrp(slave, ::getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      ::dup2(slave, STDIN_FILENO);
+      ::dup2(slave, STDOUT_FILENO);
+      ::dup2(slave, STDERR_FILENO);
+      ::close(slave);
+      ::close(events[1]);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::setpgid(job, job);
+    [[maybe_unused]] ssize_t sent = ::write(events[1], &job, sizeof job);
+    int status = 0;
+    while (::waitpid(job, &status, WUNTRACED) == job) {
+      if (WIFSTOPPED(status)) {
+        sent = ::write(events[1], "S", 1);
+        continue;
+      }
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    ::_exit(126);
+  }
+  ::close(events[1]);
+  events[1] = -1;
+
+  pid_t job = 0;
+  if (::read(events[0], &job, sizeof job) != sizeof job) {
+    ::kill(shell, SIGKILL);
+    ::waitpid(shell, nullptr, 0);
+    return outcome;
+  }
+  const auto echoOn = [&] {
+    termios mode{};
+    return ::tcgetattr(slave, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
+  };
+  enum class Phase { Prompted, Sent, Continued, Repeated, Done } phase = Phase::Prompted;
+  bool ended = false;
+  int status = 0;
+  const QDeadlineTimer deadline(Timeout);
+  while (!deadline.hasExpired()) {
+    pollfd readable[2] = {{master, POLLIN, 0}, {events[0], POLLIN, 0}};
+    if (::poll(readable, 2, ended ? 200 : 50) > 0) {
+      bool got = false;
+      char buffer[256];
+      if ((readable[0].revents & POLLIN) != 0) {
+        const ssize_t size = ::read(master, buffer, sizeof buffer);
+        if (size > 0) {
+          outcome.screen.append(buffer, size);
+          got = true;
+        }
+      }
+      if ((readable[1].revents & POLLIN) != 0 && ::read(events[0], buffer, 1) == 1 &&
+          buffer[0] == 'S' && phase == Phase::Sent) {
+        outcome.echoWhileStopped = echoOn();
+        ::kill(job, SIGCONT);
+        phase = Phase::Continued;
+        got = true;
+      }
+      if (got) {
+        continue;
+      }
+    }
+    if (ended) {
+      break;
+    }
+    const qsizetype prompts = outcome.screen.count("New password: ");
+    if (phase == Phase::Prompted && prompts >= 1) {
+      if (!keys.isEmpty()) {
+        [[maybe_unused]] const ssize_t typed =
+            ::write(master, keys.constData(), static_cast<std::size_t>(keys.size()));
+      } else {
+        ::kill(job, signal);
+      }
+      phase = Phase::Sent;
+    } else if (phase == Phase::Continued && prompts >= 2) {
+      outcome.echoOffOnContinuing = !echoOn();
+      [[maybe_unused]] const ssize_t typed = ::write(master, "73914682\n", 9);
+      phase = Phase::Repeated;
+    } else if (phase == Phase::Repeated && outcome.screen.contains("Repeat it: ")) {
+      [[maybe_unused]] const ssize_t typed = ::write(master, "73914682\n", 9);
+      phase = Phase::Done;
+    }
+    ended = ::waitpid(shell, &status, WNOHANG) == shell;
+  }
+  if (!ended) {
+    ::kill(job, SIGKILL);
+    ::kill(shell, SIGKILL);
+    ::waitpid(shell, &status, 0);
+    return outcome;
+  }
+  if (WIFEXITED(status)) {
+    const int code = WEXITSTATUS(status);
+    if (code > 128) {
+      outcome.signal = code - 128;
+    } else {
+      outcome.exitCode = code;
+    }
+  }
+  outcome.echoRestored = echoOn();
+  return outcome;
+}
+
+} // namespace
+
+void SetPasswordToolTest::echoAfterSignals_data() {
+  QTest::addColumn<QByteArray>("keys"); // typed instead of sending `signal`
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<bool>("stops");
+
+  QTest::addRow("SIGUSR1") << QByteArray() << int{SIGUSR1} << false;
+  QTest::addRow("SIGALRM") << QByteArray() << int{SIGALRM} << false;
+  QTest::addRow("SIGTERM") << QByteArray() << int{SIGTERM} << false;
+  QTest::addRow("SIGHUP") << QByteArray() << int{SIGHUP} << false;
+  QTest::addRow("SIGPIPE") << QByteArray() << int{SIGPIPE} << false;
+  QTest::addRow("first real-time signal") << QByteArray() << int{SIGRTMIN} << false;
+  QTest::addRow("Ctrl+\\ (SIGQUIT)") << QByteArray("\x1c") << int{SIGQUIT} << false;
+  QTest::addRow("Ctrl+Z (SIGTSTP), then continued") << QByteArray("\x1a") << int{SIGTSTP} << true;
+  QTest::addRow("SIGTTIN, then continued") << QByteArray() << int{SIGTTIN} << true;
+  QTest::addRow("SIGTTOU, then continued") << QByteArray() << int{SIGTTOU} << true;
+}
+
+void SetPasswordToolTest::echoAfterSignals() {
+  QFETCH(QByteArray, keys);
+  QFETCH(int, signal);
+  QFETCH(bool, stops);
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
+
+  const JobOutcome outcome = RunAsJob({QStringLiteral("--file"), file}, keys, signal);
+
+  const QString screen = QString::fromLocal8Bit(outcome.screen);
+  QVERIFY2(outcome.echoRestored, qPrintable(screen));
+  if (stops) {
+    QVERIFY2(outcome.echoWhileStopped, qPrintable(screen));
+    QVERIFY2(outcome.echoOffOnContinuing, qPrintable(screen));
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("73914682")));
+    QVERIFY2(!outcome.screen.contains("73914682"), qPrintable(screen));
+  } else {
+    QCOMPARE(outcome.signal, signal);
+    QVERIFY(!QFileInfo::exists(file));
   }
 }
 

@@ -1,0 +1,74 @@
+#include "password/Secret.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+#include <sodium.h>
+
+namespace kinetics {
+
+Secret::Secret(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t code = text[i].unicode();
+    if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      code = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+      ++i;
+    } else if (QChar::isSurrogate(code)) {
+      fits_ = false;
+      text_ = false;
+      Clear();
+      return;
+    }
+    std::array<char, 4> encoded{};
+    std::size_t length = 0;
+    if (code < 0x80) {
+      encoded[length++] = static_cast<char>(code);
+    } else if (code < 0x800) {
+      encoded[length++] = static_cast<char>(0xC0 | (code >> 6));
+      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      encoded[length++] = static_cast<char>(0xE0 | (code >> 12));
+      encoded[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      encoded[length++] = static_cast<char>(0xF0 | (code >> 18));
+      encoded[length++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    if (size_ + length > MaxBytes) {
+      fits_ = false;
+      sodium_memzero(encoded.data(), encoded.size());
+      Clear();
+      return;
+    }
+    for (std::size_t b = 0; b < length; ++b) {
+      bytes_[size_++] = encoded[b];
+    }
+    sodium_memzero(encoded.data(), encoded.size());
+  }
+}
+
+Secret::~Secret() { sodium_memzero(bytes_.data(), bytes_.size()); }
+
+void Secret::Grow(std::size_t filled) { size_ += std::min(filled, bytes_.size() - size_); }
+
+void Secret::Truncate(std::size_t size) {
+  if (size < size_) {
+    sodium_memzero(bytes_.data() + size, size_ - size);
+    size_ = size;
+  }
+}
+
+void Secret::Append(char byte) {
+  if (size_ < bytes_.size()) {
+    bytes_[size_++] = byte;
+  }
+}
+
+bool Secret::operator==(const Secret& other) const {
+  return size_ == other.size_ && sodium_memcmp(bytes_.data(), other.bytes_.data(), size_) == 0;
+}
+
+} // namespace kinetics
