@@ -37,7 +37,8 @@ bool Contains(const std::array<std::string_view, N>& names, const QString& name)
 
 CommandLineRequest Wrong(const QString& argument, const QString& russian, const QString& english) {
   return {CommandLineRequest::Kind::WrongUsage,
-          u"kinetics: %1: %2 / %3 (kinetics --help)"_s.arg(argument, russian, english), false};
+          u"kinetics: %1: %2 / %3 (kinetics --help)"_s.arg(argument, russian, english), false,
+          false};
 }
 
 // What is told to the user when no platform could start, in place of Qt's
@@ -53,10 +54,10 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments) {
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (argument == "-h"_L1 || argument == "--help"_L1) {
-      return {CommandLineRequest::Kind::Help, {}, false};
+      return {CommandLineRequest::Kind::Help, {}, false, false};
     }
     if (argument == "--version"_L1) {
-      return {CommandLineRequest::Kind::Version, {}, false};
+      return {CommandLineRequest::Kind::Version, {}, false, false};
     }
     if (!argument.startsWith(u'-') || argument.size() == 1 || argument == "--"_L1) {
       return Wrong(argument, u"лишний аргумент"_s, u"unexpected argument"_s);
@@ -72,6 +73,7 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments) {
         return Wrong(argument, u"нужно значение"_s, u"needs a value"_s);
       }
       request.platformChosen = request.platformChosen || name == "platform"_L1;
+      request.x11DisplayNamed = request.x11DisplayNamed || name == "display"_L1;
       ++i;
     } else if (!Contains(Flags, name)) {
       return Wrong(argument, u"неизвестный параметр"_s, u"unknown option"_s);
@@ -138,8 +140,9 @@ std::optional<int> PrepareStart(int argc, char** argv) {
   }
 
   const bool chosen = request.platformChosen || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-  const PlatformPlan plan = PlanPlatform(chosen, !qEnvironmentVariableIsEmpty("DISPLAY"),
-                                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+  const bool x11 = request.x11DisplayNamed || !qEnvironmentVariableIsEmpty("DISPLAY");
+  const PlatformPlan plan =
+      PlanPlatform(chosen, x11, !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
   if (plan.kind == PlatformPlan::Kind::NoDisplay) {
     std::fputs(NoDisplayLines, stderr);
     return 1;

@@ -15,8 +15,9 @@ struct CommandLineRequest {
   enum class Kind { Run, Help, Version, WrongUsage };
 
   Kind kind = Kind::Run;
-  QString problem;             // one line, for WrongUsage
-  bool platformChosen = false; // -platform was given
+  QString problem;              // one line, for WrongUsage
+  bool platformChosen = false;  // -platform was given
+  bool x11DisplayNamed = false; // -display was given, as $DISPLAY names one
 };
 
 // `arguments` without the program's name.

@@ -53,50 +53,56 @@ void TestCommandLine::readCommandLine_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<Kind>("kind");
   QTest::addColumn<bool>("platformChosen");
+  QTest::addColumn<bool>("x11DisplayNamed");
   QTest::addColumn<QString>("named"); // what the one-line problem quotes
 
   const QString none;
-  QTest::addRow("nothing runs the program") << QStringList{} << Kind::Run << false << none;
-  QTest::addRow("long help") << QStringList{"--help"} << Kind::Help << false << none;
-  QTest::addRow("short help") << QStringList{"-h"} << Kind::Help << false << none;
-  QTest::addRow("version") << QStringList{"--version"} << Kind::Version << false << none;
+  QTest::addRow("nothing runs the program") << QStringList{} << Kind::Run << false << false << none;
+  QTest::addRow("long help") << QStringList{"--help"} << Kind::Help << false << false << none;
+  QTest::addRow("short help") << QStringList{"-h"} << Kind::Help << false << false << none;
+  QTest::addRow("version") << QStringList{"--version"} << Kind::Version << false << false << none;
   QTest::addRow("help after a Qt option")
-      << QStringList{"-style", "Fusion", "--help"} << Kind::Help << false << none;
+      << QStringList{"-style", "Fusion", "--help"} << Kind::Help << false << false << none;
   QTest::addRow("platform chosen")
-      << QStringList{"-platform", "offscreen"} << Kind::Run << true << none;
+      << QStringList{"-platform", "offscreen"} << Kind::Run << true << false << none;
   QTest::addRow("platform with two dashes")
-      << QStringList{"--platform", "xcb"} << Kind::Run << true << none;
+      << QStringList{"--platform", "xcb"} << Kind::Run << true << false << none;
   QTest::addRow("platform's value is not an option")
-      << QStringList{"-platform", "--version"} << Kind::Run << true << none;
-  QTest::addRow("style with equals") << QStringList{"-style=Fusion"} << Kind::Run << false << none;
+      << QStringList{"-platform", "--version"} << Kind::Run << true << false << none;
+  QTest::addRow("style with equals")
+      << QStringList{"-style=Fusion"} << Kind::Run << false << false << none;
   QTest::addRow("Qt's flags") << QStringList{"-reverse", "--widgetcount"} << Kind::Run << false
-                              << none;
-  QTest::addRow("X11 display and geometry")
-      << QStringList{"-display", ":1", "-geometry", "640x480"} << Kind::Run << false << none;
+                              << false << none;
+  QTest::addRow("X11 display and geometry") << QStringList{"-display", ":1", "-geometry", "640x480"}
+                                            << Kind::Run << false << true << none;
   QTest::addRow("unknown long option")
-      << QStringList{"--bogus"} << Kind::WrongUsage << false << "--bogus";
+      << QStringList{"--bogus"} << Kind::WrongUsage << false << false << "--bogus";
   QTest::addRow("unknown option before help")
-      << QStringList{"--bogus", "--help"} << Kind::WrongUsage << false << "--bogus";
+      << QStringList{"--bogus", "--help"} << Kind::WrongUsage << false << false << "--bogus";
   QTest::addRow("single-dash version is not ours")
-      << QStringList{"-version"} << Kind::WrongUsage << false << "-version";
+      << QStringList{"-version"} << Kind::WrongUsage << false << false << "-version";
   QTest::addRow("equals on an option without it")
-      << QStringList{"-platform=xcb"} << Kind::WrongUsage << false << "-platform=xcb";
+      << QStringList{"-platform=xcb"} << Kind::WrongUsage << false << false << "-platform=xcb";
   QTest::addRow("value missing at the end")
-      << QStringList{"-style"} << Kind::WrongUsage << false << "-style";
-  QTest::addRow("a file name") << QStringList{"lab.txt"} << Kind::WrongUsage << false << "lab.txt";
-  QTest::addRow("a lone dash") << QStringList{"-"} << Kind::WrongUsage << false << "-";
-  QTest::addRow("end of options") << QStringList{"--"} << Kind::WrongUsage << false << "--";
+      << QStringList{"-style"} << Kind::WrongUsage << false << false << "-style";
+  QTest::addRow("a file name") << QStringList{"lab.txt"} << Kind::WrongUsage << false << false
+                               << "lab.txt";
+  QTest::addRow("a lone dash") << QStringList{"-"} << Kind::WrongUsage << false << false << "-";
+  QTest::addRow("end of options") << QStringList{"--"} << Kind::WrongUsage << false << false
+                                  << "--";
 }
 
 void TestCommandLine::readCommandLine() {
   QFETCH(QStringList, arguments);
   QFETCH(Kind, kind);
   QFETCH(bool, platformChosen);
+  QFETCH(bool, x11DisplayNamed);
   QFETCH(QString, named);
 
   const CommandLineRequest request = ReadCommandLine(arguments);
   QCOMPARE(request.kind, kind);
   QCOMPARE(request.platformChosen, platformChosen);
+  QCOMPARE(request.x11DisplayNamed, x11DisplayNamed);
   if (kind == Kind::WrongUsage) {
     QVERIFY2(request.problem.startsWith(QStringLiteral("kinetics: %1: ").arg(named)),
              qPrintable(request.problem));
