@@ -5,14 +5,22 @@
 // answers with an outcome, and the window mirrors that outcome in its
 // controls and message boxes. The core never shows anything itself.
 
+#include "app/CommandLine.h"
 #include "experiment/Experiment.h"
 #include "forms/TApplication.h"
 #include "forms/TerminationSignals.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
 
+#include <optional>
+
 int main(int argc, char* argv[]) {
+  if (const std::optional<int> status = kinetics::app::PrepareStart(argc, argv)) {
+    return *status;
+  }
+  kinetics::app::PlatformStartGuard platformStart;
   TApplication application(argc, argv);
+  platformStart.started();
   const TerminationSignals termination;
 
   // One record for the program's whole run: every lab work window shares it.
