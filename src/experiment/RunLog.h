@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "experiment/Experiment.h"
@@ -100,11 +101,16 @@ public:
   void AddCheck(CheckAttempt attempt);
   const std::vector<CheckAttempt>& Checks() const { return checks; }
 
+  // The protocol's student line, asked once a session; empty until answered.
+  const std::string& Student() const { return student; }
+  void SetStudent(std::string name) { student = std::move(name); }
+
 private:
   std::vector<RunEntry> runs;
   std::optional<RunEntry> pending; // begun, no reading yet
   bool lastIsCurrent = false;
   std::vector<CheckAttempt> checks;
+  std::string student;
 };
 
 // "ЧЧ:ММ:СС" and "ДД.ММ.ГГГГ".
