@@ -20,9 +20,8 @@
 #include "forms/ProtocolDocument.h"
 #include "forms/ULogForm.h"
 
-TReadingsMenu::TReadingsMenu(QWidget& window, QLineEdit& editBox, kinetics::RunLog& log,
-                             Messenger messenger)
-    : QObject(&window), window(window), editBox(editBox), log(log), messenger(std::move(messenger)),
+TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger messenger)
+    : QObject(&window), window(window), log(log), messenger(std::move(messenger)),
       Menu(new QMenu(&window)) {
   setObjectName(QStringLiteral("ReadingsMenu"));
   Menu->setObjectName(QStringLiteral("ReadingsPopUp"));
@@ -38,8 +37,12 @@ TReadingsMenu::TReadingsMenu(QWidget& window, QLineEdit& editBox, kinetics::RunL
   AddItem("SaveProtocolItem", QStringLiteral("Сохранить протокол в PDF..."),
           QKeySequence(Qt::CTRL | Qt::Key_S), &TReadingsMenu::SaveProtocol, Needs::AnyRun);
 
+  // A disabled button keeps a right click to itself instead of passing it to
+  // its parent, so the menu listens on every control as well.
   window.installEventFilter(this);
-  editBox.installEventFilter(this);
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    control->installEventFilter(this);
+  }
   Refresh();
 }
 
@@ -115,19 +118,10 @@ void TReadingsMenu::SaveProtocol() {
 }
 
 bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &editBox) {
-    // Ctrl+C copies a selection as in every edit box; without one it is the
-    // window's shortcut like anywhere else.
-    if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !editBox.hasSelectedText()) {
-      event->ignore();
-      return true;
-    }
-    return false;
-  }
-  if (event->type() == QEvent::ContextMenu) {
-    // Whatever reaches the window was not taken by a control: disabled
-    // controls pass the request on too.
+  // What reaches the window was not taken by a control; a disabled control
+  // has no menu of its own.
+  const bool mine = watched == &window || !static_cast<QWidget*>(watched)->isEnabled();
+  if (event->type() == QEvent::ContextMenu && mine) {
     const auto* request = static_cast<QContextMenuEvent*>(event);
     QPoint at = request->globalPos();
     if (request->reason() == QContextMenuEvent::Keyboard) {
@@ -138,7 +132,7 @@ bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
     Menu->popup(at);
     return true;
   }
-  if (event->type() == QEvent::KeyPress) {
+  if (event->type() == QEvent::KeyPress && watched == &window) {
     // Shift+F10 asks the focused control for its menu, as the menu key does,
     // so the edit box still opens its own.
     const auto* key = static_cast<QKeyEvent*>(event);

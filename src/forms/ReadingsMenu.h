@@ -10,21 +10,22 @@
 #include "forms/PlainMessage.h"
 
 class QAction;
-class QLineEdit;
 class QMenu;
 class QPoint;
 class QWidget;
 
 // The lab window's context menu: the readings to the clipboard, the log of
 // runs, the protocol on paper or as PDF. Its items are the window's actions,
-// so their shortcuts work wherever the window is active. A right click or the
-// menu key anywhere on the window opens it, except in the window's edit box,
-// which keeps its own edit menu and its own Ctrl+C while text is selected.
+// so their shortcuts work wherever the window is active. A right click, the
+// menu key or Shift+F10 anywhere on the window opens it, except in an enabled
+// edit box, which keeps its own edit menu. An edit box is enabled only while
+// no run's readings are shown, so its own Ctrl+C never hides "Копировать
+// показания".
 class TReadingsMenu : public QObject {
   Q_OBJECT
 
 public:
-  TReadingsMenu(QWidget& window, QLineEdit& editBox, kinetics::RunLog& log, Messenger messenger);
+  TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger messenger);
 
   // Greys the items with nothing to act on; the window calls it whenever
   // the log may have changed.
@@ -49,7 +50,6 @@ private:
   kinetics::Protocol MakeProtocol() const;
 
   QWidget& window;
-  QLineEdit& editBox;
   kinetics::RunLog& log;
   Messenger messenger;
   QMenu* Menu;

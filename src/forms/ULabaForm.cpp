@@ -61,7 +61,7 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics:
   connect(ui->ClearButton, &QPushButton::clicked, this, &TLabaForm::ClearButtonClick);
   connect(Timer1, &QTimer::timeout, this, &TLabaForm::MyOnTimer);
 
-  readingsMenu = new TReadingsMenu(*this, *ui->t, log, this->messenger);
+  readingsMenu = new TReadingsMenu(*this, log, this->messenger);
   ui->GroupBox3->setToolTip(
       QStringLiteral("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
 
