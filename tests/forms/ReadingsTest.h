@@ -45,6 +45,50 @@ inline void ForgetDialogWaits() {
   }
 }
 
+// Drives a lab work window as a student does.
+template <class Widget> Widget* Control(QWidget& form, const char* name) {
+  auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+  if (widget == nullptr) {
+    qFatal("no control %s", name);
+  }
+  return widget;
+}
+inline void Click(QWidget& form, const char* name) {
+  QTest::mouseClick(Control<QPushButton>(form, name), Qt::LeftButton);
+}
+inline void Tick(TLabaForm& form, int count) {
+  auto* timer = Control<QTimer>(form, "Timer1");
+  for (int i = 0; i < count && timer->isActive(); ++i) {
+    form.MyOnTimer();
+  }
+}
+inline void StartLab(TLabaForm& form, const QString& temperature, int catalyst, int order) {
+  auto* box = Control<QLineEdit>(form, "t");
+  box->clear();
+  QTest::keyClicks(box, temperature);
+  ClickRadio(Control<TRadioGroup>(form, "Catalyst")->findChildren<QRadioButton*>().at(catalyst));
+  ClickRadio(Control<TRadioGroup>(form, "PoryadokRadio")->findChildren<QRadioButton*>().at(order));
+  Click(form, "StartButton");
+}
+// Takes `count` readings, one every `seconds` simulated seconds from 0 on.
+inline void TakeReadings(TLabaForm& form, int count, int seconds = 15) {
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      Tick(form, seconds);
+    }
+    Click(form, "WriteButton");
+  }
+}
+// The readings as the lab window's table shows them, a row a line.
+inline QStringList ShownReadings(QWidget& form, const char* grid) {
+  QStringList rows;
+  auto* table = Control<TStringGrid>(form, grid);
+  for (int row = 1; row < table->rowCount(); ++row) {
+    rows << table->cell(1, row) + ' ' + table->cell(2, row);
+  }
+  return rows;
+}
+
 // A lab work window that keeps its runs in a log the test holds.
 struct LabSession {
   kinetics::ExperimentState& state;
@@ -62,37 +106,14 @@ struct LabSession {
     }
   }
 
-  template <class Widget> Widget* control(const char* name) {
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-      qFatal("no control %s", name);
-    }
-    return widget;
-  }
+  template <class Widget> Widget* control(const char* name) { return Control<Widget>(form, name); }
   QAction* item(const char* name) { return control<QAction>(name); }
-  void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+  void click(const char* name) { Click(form, name); }
   void start(const QString& temperature, int catalyst, int order) {
-    control<QLineEdit>("t")->clear();
-    QTest::keyClicks(control<QLineEdit>("t"), temperature);
-    ClickRadio(control<TRadioGroup>("Catalyst")->findChildren<QRadioButton*>().at(catalyst));
-    ClickRadio(control<TRadioGroup>("PoryadokRadio")->findChildren<QRadioButton*>().at(order));
-    click("StartButton");
+    StartLab(form, temperature, catalyst, order);
   }
-  // Takes `count` readings, one every `seconds` simulated seconds.
-  void takeReadings(int count, int seconds = 15) {
-    for (int i = 0; i < count; ++i) {
-      if (i > 0) {
-        tick(seconds);
-      }
-      click("WriteButton");
-    }
-  }
-  void tick(int count) {
-    auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
-    for (int i = 0; i < count && timer->isActive(); ++i) {
-      form.MyOnTimer();
-    }
-  }
+  void takeReadings(int count, int seconds = 15) { TakeReadings(form, count, seconds); }
+  void tick(int count) { Tick(form, count); }
   QString cell(int column, int row) { return control<TStringGrid>("Results")->cell(column, row); }
 };
 
