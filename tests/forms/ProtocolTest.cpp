@@ -54,7 +54,9 @@ class ProtocolTest : public QObject {
           return;
         }
         if (!choose.isEmpty()) {
-          dialog->selectFile(choose);
+          // Typed, as a user does: selectFile() follows the folder listing
+          // that the dialog reads in the background.
+          dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(choose);
         }
         static_cast<QDialog*>(dialog)->accept(); // as the Save button does
       });
