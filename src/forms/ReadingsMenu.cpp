@@ -103,8 +103,13 @@ void TReadingsMenu::SaveProtocol() {
     return;
   }
   const kinetics::Protocol protocol = MakeProtocol();
-  const QString proposed = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                               .filePath(FromCore(kinetics::ProtocolFileName(WallClockNow())));
+  // Without a documents folder the dialog would fall back to the program's
+  // working folder; the home folder is the better guess.
+  QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  if (!folder.exists()) {
+    folder = QDir::home();
+  }
+  const QString proposed = folder.filePath(FromCore(kinetics::ProtocolFileName(WallClockNow())));
   const QString path = QFileDialog::getSaveFileName(
       &window, QStringLiteral("Сохранить протокол в PDF"), proposed, QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) {
