@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "experiment/Experiment.h"
+#include "experiment/RunLog.h"
 #include "forms/TApplication.h"
 #include "forms/TerminationSignals.h"
 #include "forms/UMainForm.h"
@@ -25,8 +26,10 @@ int main(int argc, char* argv[]) {
 
   // One record for the program's whole run: every lab work window shares it.
   kinetics::ExperimentState experiment;
+  // The session's runs, kept in memory only: gone when the program ends.
+  kinetics::RunLog runLog;
 
-  TMainForm mainForm(experiment);
+  TMainForm mainForm(experiment, runLog);
   MainForm = &mainForm;
 
   // Hidden until asked for; it keeps what was typed until the program ends.

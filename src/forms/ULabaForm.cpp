@@ -8,6 +8,8 @@
 #include <chrono>
 
 #include "forms/ClassicLook.h"
+#include "forms/CoreText.h"
+#include "forms/ReadingsMenu.h"
 #include "forms/widgets/ClassicColors.h"
 #include "ui_ULabaForm.h"
 
@@ -28,9 +30,19 @@ QString ElapsedTimeCaption(int seconds) {
 
 } // namespace
 
+TLabaForm::TLabaForm(kinetics::ExperimentState& state, kinetics::RunLog& log, Messenger messenger,
+                     QWidget* parent)
+    : TLabaForm(state, nullptr, &log, std::move(messenger), parent) {}
+
 TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWidget* parent)
+    : TLabaForm(state, std::make_unique<kinetics::RunLog>(), nullptr, std::move(messenger),
+                parent) {}
+
+TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
+                     kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TLabaForm>()), Timer1(new QTimer(this)),
-      state(state), messenger(std::move(messenger)) {
+      state(state), messenger(std::move(messenger)), ownLog(std::move(ownLog)),
+      log(sharedLog != nullptr ? *sharedLog : *this->ownLog) {
   ui->setupUi(this);
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
@@ -49,10 +61,14 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
   connect(ui->ClearButton, &QPushButton::clicked, this, &TLabaForm::ClearButtonClick);
   connect(Timer1, &QTimer::timeout, this, &TLabaForm::MyOnTimer);
 
+  readingsMenu = new TReadingsMenu(*this, log, this->messenger);
+  ui->GroupBox3->setToolTip(
+      QStringLiteral("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
+
   CreateMy();
 }
 
-TLabaForm::~TLabaForm() = default;
+TLabaForm::~TLabaForm() { log.EndRun(kinetics::RunEnd::WindowClosed); }
 
 void TLabaForm::CreateMy() {
   random.seed(static_cast<std::mt19937::result_type>(
@@ -78,20 +94,23 @@ void TLabaForm::CreateMy() {
 }
 
 void TLabaForm::StartButtonClick() {
+  const int catalyst = ui->Catalyst->itemIndex();
+  const int order = ui->PoryadokRadio->itemIndex();
   const kinetics::StartResult result =
-      kinetics::StartRun(state, ui->Catalyst->itemIndex(), ui->PoryadokRadio->itemIndex(),
-                         ui->t->text().toStdString(), random);
+      kinetics::StartRun(state, catalyst, order, ui->t->text().toStdString(), random);
   if (result.outcome == kinetics::StartOutcome::RefusedNoCatalyst) {
     messenger(QStringLiteral("Необходимо указать статус катализатора"));
     return;
   }
+  log.BeginRun(state, result, catalyst, order, WallClockNow());
+  readingsMenu->Refresh();
 
   ui->WriteButton->setEnabled(true);
   ui->t->setText(QString::fromStdString(result.repairedText));
   Timer1->setInterval(ui->Accel->isChecked() ? AcceleratedTickMs : NormalTickMs);
   if (result.outcome == kinetics::StartOutcome::StartedAtFallbackTemperature) {
     messenger(QStringLiteral("Введено некоректное значение \"T\""));
-    ui->t->setText(QStringLiteral("283"));
+    ui->t->setText(FromCore(kinetics::FallbackTemperatureText));
   }
 
   ui->StartButton->setEnabled(false);
@@ -109,11 +128,14 @@ void TLabaForm::MyOnTimer() {
   if (stop) {
     StopTimer();
     ui->WriteButton->setEnabled(false);
+    log.EndRun(kinetics::RunEnd::TimeLimit);
   }
 }
 
 void TLabaForm::WriteButtonClick() {
   const kinetics::RecordResult reading = kinetics::RecordReading(state);
+  log.AddReading(state, reading);
+  readingsMenu->Refresh();
   switch (reading.outcome) {
   case kinetics::RecordOutcome::Recorded:
   case kinetics::RecordOutcome::Full:
@@ -127,6 +149,7 @@ void TLabaForm::WriteButtonClick() {
   case kinetics::RecordOutcome::Refused:
     ui->WriteButton->setEnabled(false);
     StopTimer();
+    log.EndRun(kinetics::RunEnd::TimeLimit);
     break;
   }
 }
@@ -143,6 +166,8 @@ void TLabaForm::ClearButtonClick() {
   ui->Catalyst->setEnabled(true);
   ui->PoryadokRadio->setEnabled(true);
   kinetics::ResetRun(state);
+  log.EndRun(kinetics::RunEnd::Reset);
+  readingsMenu->Refresh();
 }
 
 void TLabaForm::keyPressEvent(QKeyEvent* event) {

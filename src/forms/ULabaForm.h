@@ -6,12 +6,14 @@
 #include <random>
 
 #include "experiment/Experiment.h"
+#include "experiment/RunLog.h"
 #include "forms/PlainMessage.h"
 
 namespace Ui {
 class TLabaForm;
 }
 class QTimer;
+class TReadingsMenu;
 
 // The lab work: the student enters the initial values, starts a run, watches
 // the time and takes up to five readings. Every number comes from the
@@ -20,6 +22,10 @@ class TLabaForm : public QDialog {
   Q_OBJECT
 
 public:
+  // Each start, reading and end goes into `log`, which outlives the window.
+  TLabaForm(kinetics::ExperimentState& state, kinetics::RunLog& log, Messenger messenger,
+            QWidget* parent = nullptr);
+  // A window with a log of its own, gone with it.
   TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWidget* parent = nullptr);
   ~TLabaForm() override;
 
@@ -33,6 +39,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
+            kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent);
   void CreateMy();
   void EmptyReadings();
   void StopTimer();
@@ -42,6 +50,9 @@ private:
   kinetics::ExperimentState& state;
   Messenger messenger;
   std::mt19937 random;
+  std::unique_ptr<kinetics::RunLog> ownLog;
+  kinetics::RunLog& log;
+  TReadingsMenu* readingsMenu;
 };
 
 // The lab work window while it is open; null otherwise.

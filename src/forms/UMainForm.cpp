@@ -17,9 +17,19 @@
 
 TMainForm* MainForm = nullptr;
 
+TMainForm::TMainForm(kinetics::ExperimentState& state, kinetics::RunLog& log, Messenger messenger,
+                     QWidget* parent)
+    : TMainForm(state, nullptr, &log, std::move(messenger), parent) {}
+
 TMainForm::TMainForm(kinetics::ExperimentState& state, Messenger messenger, QWidget* parent)
+    : TMainForm(state, std::make_unique<kinetics::RunLog>(), nullptr, std::move(messenger),
+                parent) {}
+
+TMainForm::TMainForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
+                     kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), state(state),
-      messenger(std::move(messenger)) {
+      messenger(std::move(messenger)), ownLog(std::move(ownLog)),
+      log(sharedLog != nullptr ? *sharedLog : *this->ownLog) {
   ui->setupUi(this);
   MakeFixedSizeWindow(*this, Qt::Window, TitleBar::CloseBox);
   move(192, 103);
@@ -43,7 +53,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::Laba1Click() {
   // Destroyed when its modal loop ends, also when an error ends it.
-  const auto form = std::make_unique<TLabaForm>(state, messenger, this);
+  const auto form = std::make_unique<TLabaForm>(state, log, messenger, this);
   LabaForm = form.get();
   const auto forget = qScopeGuard([] { LabaForm = nullptr; });
 

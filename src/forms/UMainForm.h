@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "experiment/Experiment.h"
+#include "experiment/RunLog.h"
 #include "forms/PlainMessage.h"
 
 namespace Ui {
@@ -19,6 +20,10 @@ class TMainForm : public QWidget {
   Q_OBJECT
 
 public:
+  // Every lab work window it opens keeps its runs in `log`.
+  TMainForm(kinetics::ExperimentState& state, kinetics::RunLog& log,
+            Messenger messenger = ShowPlainMessage, QWidget* parent = nullptr);
+  // With a log of its own, gone with the window.
   explicit TMainForm(kinetics::ExperimentState& state, Messenger messenger = ShowPlainMessage,
                      QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -33,12 +38,17 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  TMainForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
+            kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent);
+
   std::unique_ptr<Ui::TMainForm> ui;
   QMenu* MyPopUp;
   QAction* N1;
   QAction* N2;
   kinetics::ExperimentState& state;
   Messenger messenger;
+  std::unique_ptr<kinetics::RunLog> ownLog;
+  kinetics::RunLog& log;
 };
 
 extern TMainForm* MainForm;

@@ -1,0 +1,175 @@
+#include "experiment/RunLog.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace kinetics {
+
+namespace {
+
+std::string TwoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+std::string Padded(int value, int width) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*d", width, value);
+  return text;
+}
+
+std::vector<LabelledText> Conditions(const RunEntry& run) {
+  return {{"T, [°K]", run.temperatureText},
+          {"Катализатор", std::string(CatalystCaption(run.catalystIndex))},
+          {"Порядок реакции", std::string(OrderCaption(run.orderIndex))}};
+}
+
+std::vector<std::array<std::string, 3>> Table(const RunEntry& run) {
+  std::vector<std::array<std::string, 3>> rows;
+  rows.push_back({std::string(ReadingHeaders[0]), std::string(ReadingHeaders[1]),
+                  std::string(ReadingHeaders[2])});
+  int row = 0;
+  for (const LoggedReading& reading : run.readings) {
+    rows.push_back({std::to_string(++row), reading.timeText, reading.concentrationText});
+  }
+  return rows;
+}
+
+} // namespace
+
+void RunLog::BeginRun(const ExperimentState& state, const StartResult& start, int catalystIndex,
+                      int orderIndex, WallClockTime startTime) {
+  if (start.outcome == StartOutcome::RefusedNoCatalyst) {
+    return;
+  }
+  EndRun(RunEnd::Reset);
+  RunEntry run;
+  run.start = startTime;
+  run.temperatureText = start.outcome == StartOutcome::StartedAtFallbackTemperature
+                            ? std::string(FallbackTemperatureText)
+                            : start.repairedText;
+  run.catalystIndex = catalystIndex;
+  run.orderIndex = orderIndex;
+  run.model = {state.ReactionOrder, state.RateConstant, state.Temperature, state.ActivationEnergy};
+  pending = std::move(run);
+}
+
+void RunLog::AddReading(const ExperimentState& state, const RecordResult& reading) {
+  if (reading.outcome == RecordOutcome::Refused) {
+    return;
+  }
+  if (pending) {
+    pending->number = static_cast<int>(runs.size()) + 1;
+    runs.push_back(std::move(*pending));
+    pending.reset();
+    lastIsCurrent = true;
+  }
+  if (runs.empty() || runs.back().ended ||
+      runs.back().readings.size() >= static_cast<std::size_t>(ReadingRows)) {
+    return;
+  }
+  RunEntry& run = runs.back();
+  run.readings.push_back(
+      {state.ElapsedSeconds, state.Concentration, reading.timeText, reading.concentrationText});
+  if (reading.outcome == RecordOutcome::Full) {
+    run.ended = true;
+  }
+}
+
+void RunLog::EndRun(RunEnd end) {
+  pending.reset();
+  if (!runs.empty()) {
+    runs.back().ended = true;
+  }
+  if (end != RunEnd::TimeLimit) {
+    lastIsCurrent = false;
+  }
+}
+
+const RunEntry* RunLog::CurrentRun() const {
+  return lastIsCurrent && !runs.empty() ? &runs.back() : nullptr;
+}
+
+void RunLog::AddCheck(CheckAttempt attempt) { checks.push_back(std::move(attempt)); }
+
+std::string FormatClockTime(const WallClockTime& time) {
+  return TwoDigits(time.hour) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second);
+}
+
+std::string FormatDate(const WallClockTime& time) {
+  return TwoDigits(time.day) + "." + TwoDigits(time.month) + "." + Padded(time.year, 4);
+}
+
+std::string_view CatalystCaption(int catalystIndex) {
+  return catalystIndex == 1 ? CatalystCaptions[1] : CatalystCaptions[0];
+}
+
+std::string_view OrderCaption(int orderIndex) {
+  return orderIndex == 0 || orderIndex == 1 ? OrderCaptions[static_cast<std::size_t>(orderIndex)]
+                                            : OrderCaptions[2];
+}
+
+std::string ReadingCountText(const RunEntry& run) {
+  std::string text = std::to_string(run.readings.size());
+  if (!run.ended) {
+    text += ", идёт";
+  }
+  return text;
+}
+
+std::string RunText(const RunEntry& run) {
+  std::string text;
+  for (const LabelledText& condition : Conditions(run)) {
+    text += condition.label + "\t" + condition.value + "\n";
+  }
+  text += "\n";
+  for (const auto& row : Table(run)) {
+    text += row[0] + "\t" + row[1] + "\t" + row[2] + "\n";
+  }
+  return text;
+}
+
+std::string LogText(const RunLog& log) {
+  std::string text;
+  for (const RunEntry& run : log.Runs()) {
+    if (!text.empty()) {
+      text += "\n";
+    }
+    text += "Опыт " + std::to_string(run.number) + "\n" + RunText(run);
+  }
+  return text;
+}
+
+Protocol MakeProtocol(const RunLog& log, std::string_view student, WallClockTime printed) {
+  Protocol protocol;
+  protocol.title = "Протокол лабораторной работы №1";
+  protocol.studentLine = std::string(StudentPrompt) + " " + std::string(student);
+  protocol.dateLine = "Дата: " + FormatDate(printed) + ", " + FormatClockTime(printed);
+  for (const RunEntry& run : log.Runs()) {
+    ProtocolRun entry;
+    entry.number = run.number;
+    entry.heading = "Опыт " + std::to_string(run.number) + ", начало " + FormatClockTime(run.start);
+    if (!run.ended) {
+      entry.heading += ", идёт";
+    }
+    entry.conditions = Conditions(run);
+    entry.table = Table(run);
+    protocol.runs.push_back(std::move(entry));
+  }
+  if (!log.Checks().empty()) {
+    protocol.checksHeading = "Самопроверка";
+    for (const CheckAttempt& attempt : log.Checks()) {
+      protocol.checkLines.push_back(attempt.line);
+    }
+  }
+  protocol.blanks = {"Порядок реакции: ________", "k = ________", "E = ________ Дж/моль"};
+  return protocol;
+}
+
+std::string ProtocolFileName(const WallClockTime& date) {
+  return "Протокол ЛР1 " + Padded(date.year, 4) + "-" + TwoDigits(date.month) + "-" +
+         TwoDigits(date.day) + ".pdf";
+}
+
+} // namespace kinetics

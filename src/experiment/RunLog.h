@@ -1,0 +1,166 @@
+#pragma once
+
+// The log of this session's runs, and the texts that carry them out of the
+// program: the tab-separated form for the clipboard and the protocol's content.
+// It lives in memory only. The window tells it about each start, reading and
+// end; nothing here knows about clipboards, printers or files.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "experiment/Experiment.h"
+
+namespace kinetics {
+
+// The captions of the lab window's choices, indexed as its radio groups are.
+inline constexpr std::array<std::string_view, 2> CatalystCaptions = {"Без катализатора",
+                                                                     "Введен катализатор"};
+inline constexpr std::array<std::string_view, 3> OrderCaptions = {"первый", "второй", "случайный"};
+// The readings table's header row: number, time, concentration.
+inline constexpr std::array<std::string_view, 3> ReadingHeaders = {"№", "t,[c]", "C,[моль/л]"};
+// What the temperature box shows when a run starts at FallbackTemperature.
+inline constexpr std::string_view FallbackTemperatureText = "283";
+
+// A moment on the user's clock, as the window reads it; the core keeps no clock.
+struct WallClockTime {
+  int year = 0, month = 0, day = 0;
+  int hour = 0, minute = 0, second = 0;
+};
+
+struct LoggedReading {
+  int seconds = 0;
+  double concentration = 0.0;
+  std::string timeText, concentrationText; // the table's cells, exactly
+};
+
+// What the run really was. No window shows it: the drawn order in particular
+// must never leave the program; the self-checks judge against it.
+struct RunModel {
+  std::int32_t reactionOrder = 0; // 1 or 2, also when the student chose "случайный"
+  double rateConstant = 0.0;
+  double temperature = 0.0;
+  double activationEnergy = 0.0;
+};
+
+struct RunEntry {
+  int number = 0; // 1, 2, ... in the order of the runs' first readings
+  WallClockTime start;
+  std::string temperatureText; // as the run used it: repaired, or the fallback
+  int catalystIndex = 0;
+  int orderIndex = 0; // as chosen: 2 (or no choice) is a drawn order
+  std::vector<LoggedReading> readings;
+  bool ended = false;
+  RunModel model;
+};
+
+enum class CheckKind { RateConstant, ActivationEnergy };
+
+// One self-check attempt, kept for the protocol.
+struct CheckAttempt {
+  CheckKind kind = CheckKind::RateConstant;
+  int run = 0;        // the run checked; for E the first of the pair
+  int secondRun = 0;  // for E the second of the pair; 0 for k
+  int orderIndex = 0; // for k the order claimed, 0 first, 1 second
+  std::string typedText;
+  bool correct = false;
+  int attempt = 0;  // 1, 2, ...
+  std::string line; // ready for the protocol
+};
+
+// The end of a run the window reports. A reset and a closed window also empty
+// the lab window's table, so the run is no longer the current one.
+enum class RunEnd { TimeLimit, Reset, WindowClosed };
+
+class RunLog {
+public:
+  // Called after StartRun with its result and the state it left; a refused
+  // start begins nothing. A run still going is ended first.
+  void BeginRun(const ExperimentState& state, const StartResult& start, int catalystIndex,
+                int orderIndex, WallClockTime startTime);
+
+  // Called after RecordReading with the state it left. A run enters the log with
+  // its first reading; the fifth (RecordOutcome::Full) ends it. A refused
+  // reading, or one with no run going, changes nothing.
+  void AddReading(const ExperimentState& state, const RecordResult& reading);
+
+  // Ends the run going, if any; ending an ended run again changes nothing. A
+  // run without readings leaves no entry.
+  void EndRun(RunEnd end);
+
+  // Every run with a reading, oldest first; only the last may still be going.
+  const std::vector<RunEntry>& Runs() const { return runs; }
+
+  // The run whose readings the lab window's table shows; null while it shows none.
+  const RunEntry* CurrentRun() const;
+
+  void AddCheck(CheckAttempt attempt);
+  const std::vector<CheckAttempt>& Checks() const { return checks; }
+
+  // The protocol's student line, asked once a session; empty until answered.
+  const std::string& Student() const { return student; }
+  void SetStudent(std::string name) { student = std::move(name); }
+
+private:
+  std::vector<RunEntry> runs;
+  std::optional<RunEntry> pending; // begun, no reading yet
+  bool lastIsCurrent = false;
+  std::vector<CheckAttempt> checks;
+  std::string student;
+};
+
+// "ЧЧ:ММ:СС" and "ДД.ММ.ГГГГ".
+std::string FormatClockTime(const WallClockTime& time);
+std::string FormatDate(const WallClockTime& time);
+
+// The captions of a run's choices; an order index other than 0 or 1 was a draw.
+std::string_view CatalystCaption(int catalystIndex);
+std::string_view OrderCaption(int orderIndex);
+
+// The log's "Показаний" column: "3", or "3, идёт" while the run goes on.
+std::string ReadingCountText(const RunEntry& run);
+
+// The run as tab-separated lines, each ending in "\n": temperature, catalyst
+// and order, an empty line, the table's header and its rows.
+std::string RunText(const RunEntry& run);
+
+// Every run as "Опыт N" followed by RunText, runs separated by an empty line.
+std::string LogText(const RunLog& log);
+
+// A pair of texts: a caption and its value.
+struct LabelledText {
+  std::string label, value;
+};
+
+struct ProtocolRun {
+  int number = 0;      // the entry's number, to find its readings for a plot
+  std::string heading; // "Опыт 2, начало 10:15:00", ", идёт" while going
+  std::vector<LabelledText> conditions;
+  std::vector<std::array<std::string, 3>> table; // header row first
+};
+
+// What the printed protocol holds, in reading order; no computed constant and
+// no drawn order.
+struct Protocol {
+  std::string title;
+  std::string studentLine;
+  std::string dateLine;
+  std::vector<ProtocolRun> runs;
+  std::string checksHeading;           // empty when there are no check lines
+  std::vector<std::string> checkLines; // one per attempt
+  std::vector<std::string> blanks;     // for the student to fill in by hand
+};
+
+// The question asked once a session before the protocol.
+inline constexpr std::string_view StudentPrompt = "Фамилия, имя, группа:";
+
+Protocol MakeProtocol(const RunLog& log, std::string_view student, WallClockTime printed);
+
+// "Протокол ЛР1 ГГГГ-ММ-ДД.pdf"
+std::string ProtocolFileName(const WallClockTime& date);
+
+} // namespace kinetics

@@ -1,0 +1,173 @@
+#include "forms/ReadingsMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+#include <memory>
+
+#include "forms/CoreText.h"
+#include "forms/ProtocolDocument.h"
+#include "forms/ULogForm.h"
+
+TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger messenger)
+    : QObject(&window), window(window), log(log), messenger(std::move(messenger)),
+      Menu(new QMenu(&window)) {
+  setObjectName(QStringLiteral("ReadingsMenu"));
+  Menu->setObjectName(QStringLiteral("ReadingsPopUp"));
+  Menu->setAccessibleName(QStringLiteral("Показания и протокол"));
+
+  // One line an item, in menu order.
+  AddItem("CopyReadingsItem", QStringLiteral("Копировать показания"),
+          QKeySequence(Qt::CTRL | Qt::Key_C), &TReadingsMenu::CopyReadings, Needs::CurrentReading);
+  AddItem("RunLogItem", QStringLiteral("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
+          &TReadingsMenu::ShowLog, Needs::Nothing);
+  AddItem("PrintProtocolItem", QStringLiteral("Печать протокола..."),
+          QKeySequence(Qt::CTRL | Qt::Key_P), &TReadingsMenu::PrintProtocol, Needs::AnyRun);
+  AddItem("SaveProtocolItem", QStringLiteral("Сохранить протокол в PDF..."),
+          QKeySequence(Qt::CTRL | Qt::Key_S), &TReadingsMenu::SaveProtocol, Needs::AnyRun);
+
+  // A disabled button keeps a right click to itself instead of passing it to
+  // its parent, so the menu listens on every control as well.
+  window.installEventFilter(this);
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    control->installEventFilter(this);
+  }
+  Refresh();
+}
+
+void TReadingsMenu::AddItem(const char* name, const QString& text, const QKeySequence& shortcut,
+                            void (TReadingsMenu::*handler)(), Needs needs) {
+  auto* action = new QAction(text, &window);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(shortcut);
+  action->setShortcutContext(Qt::WindowShortcut);
+  window.addAction(action);
+  Menu->addAction(action);
+  connect(action, &QAction::triggered, this, handler);
+  items.push_back({action, needs});
+}
+
+void TReadingsMenu::Refresh() {
+  for (const Item& item : items) {
+    switch (item.needs) {
+    case Needs::Nothing:
+      item.action->setEnabled(true);
+      break;
+    case Needs::CurrentReading:
+      item.action->setEnabled(log.CurrentRun() != nullptr);
+      break;
+    case Needs::AnyRun:
+      item.action->setEnabled(!log.Runs().empty());
+      break;
+    }
+  }
+}
+
+void TReadingsMenu::CopyReadings() {
+  if (const kinetics::RunEntry* run = log.CurrentRun()) {
+    CopyPlainText(kinetics::RunText(*run));
+  }
+}
+
+void TReadingsMenu::ShowLog() {
+  TLogForm form(log, &window);
+  form.exec();
+}
+
+void TReadingsMenu::PrintProtocol() {
+  if (!AskStudent()) {
+    return;
+  }
+  const std::unique_ptr<QTextDocument> document = MakeProtocolDocument(MakeProtocol());
+  QPrintPreviewDialog preview(&window);
+  preview.setObjectName(QStringLiteral("ProtocolPreview"));
+  preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+          [&document](QPrinter* printer) { document->print(printer); });
+  preview.exec();
+}
+
+void TReadingsMenu::SaveProtocol() {
+  if (!AskStudent()) {
+    return;
+  }
+  const kinetics::Protocol protocol = MakeProtocol();
+  // Without a documents folder the dialog would fall back to the program's
+  // working folder; the home folder is the better guess.
+  QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  if (!folder.exists()) {
+    folder = QDir::home();
+  }
+  const QString proposed = folder.filePath(FromCore(kinetics::ProtocolFileName(WallClockNow())));
+  const QString path = QFileDialog::getSaveFileName(
+      &window, QStringLiteral("Сохранить протокол в PDF"), proposed, QStringLiteral("PDF (*.pdf)"));
+  if (path.isEmpty()) {
+    return;
+  }
+  const QString failure = SaveProtocolPdf(protocol, path);
+  if (!failure.isEmpty()) {
+    messenger(QStringLiteral("Не удалось сохранить протокол в файл\n%1\n\n%2")
+                  .arg(QDir::toNativeSeparators(path), failure));
+  }
+}
+
+bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
+  // What reaches the window was not taken by a control; a disabled control
+  // has no menu of its own.
+  const bool mine = watched == &window || !static_cast<QWidget*>(watched)->isEnabled();
+  if (event->type() == QEvent::ContextMenu && mine) {
+    const auto* request = static_cast<QContextMenuEvent*>(event);
+    QPoint at = request->globalPos();
+    if (request->reason() == QContextMenuEvent::Keyboard) {
+      const QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+      at = focus->mapToGlobal(focus->rect().center());
+    }
+    Refresh();
+    Menu->popup(at);
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && watched == &window) {
+    // Shift+F10 asks the focused control for its menu, as the menu key does,
+    // so the edit box still opens its own.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+      QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+      const QPoint centre = focus->rect().center();
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, focus->mapToGlobal(centre));
+      QApplication::sendEvent(focus, &request);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TReadingsMenu::AskStudent() {
+  if (!log.Student().empty()) {
+    return true;
+  }
+  bool answered = false;
+  const QString name =
+      QInputDialog::getText(&window, QStringLiteral("Протокол"), FromCore(kinetics::StudentPrompt),
+                            QLineEdit::Normal, QString(), &answered)
+          .trimmed();
+  if (!answered || name.isEmpty()) {
+    return false;
+  }
+  log.SetStudent(name.toStdString());
+  return true;
+}
+
+kinetics::Protocol TReadingsMenu::MakeProtocol() const {
+  return kinetics::MakeProtocol(log, log.Student(), WallClockNow());
+}

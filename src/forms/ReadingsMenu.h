@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+#include "experiment/RunLog.h"
+#include "forms/PlainMessage.h"
+
+class QAction;
+class QMenu;
+class QPoint;
+class QWidget;
+
+// The lab window's context menu: the readings to the clipboard, the log of
+// runs, the protocol on paper or as PDF. Its items are the window's actions,
+// so their shortcuts work wherever the window is active. A right click, the
+// menu key or Shift+F10 anywhere on the window opens it, except in an enabled
+// edit box, which keeps its own edit menu. An edit box is enabled only while
+// no run's readings are shown, so its own Ctrl+C never hides "Копировать
+// показания".
+class TReadingsMenu : public QObject {
+  Q_OBJECT
+
+public:
+  TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger messenger);
+
+  // Greys the items with nothing to act on; the window calls it whenever
+  // the log may have changed.
+  void Refresh();
+
+  QMenu* menu() const { return Menu; }
+
+public slots:
+  void CopyReadings();
+  void ShowLog();
+  void PrintProtocol();
+  void SaveProtocol();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  enum class Needs { Nothing, CurrentReading, AnyRun };
+  void AddItem(const char* name, const QString& text, const QKeySequence& shortcut,
+               void (TReadingsMenu::*handler)(), Needs needs);
+  bool AskStudent();
+  kinetics::Protocol MakeProtocol() const;
+
+  QWidget& window;
+  kinetics::RunLog& log;
+  Messenger messenger;
+  QMenu* Menu;
+  struct Item {
+    QAction* action;
+    Needs needs;
+  };
+  std::vector<Item> items;
+};

@@ -1,0 +1,83 @@
+#include "forms/ULogForm.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "forms/CoreText.h"
+#include "forms/widgets/ClassicColors.h"
+#include "ui_ULogForm.h"
+
+TLogForm::TLogForm(const kinetics::RunLog& log, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TLogForm>()), log(log) {
+  ui->setupUi(this);
+
+  TStringGrid& readings = *ui->Readings;
+  const int widths[] = {20, 30, 107};
+  for (int column = 0; column < 3; ++column) {
+    readings.setColWidth(column, widths[column]);
+    readings.setCell(column, 0,
+                     FromCore(kinetics::ReadingHeaders[static_cast<std::size_t>(column)]));
+  }
+  readings.setColor(clActiveBorder());
+  ui->CopyButton->setAccessibleName(ui->CopyButton->text());
+  ui->CloseButton->setAccessibleName(ui->CloseButton->text());
+
+  connect(ui->Runs, &QTableWidget::itemSelectionChanged, this, &TLogForm::RunsSelectionChanged);
+  connect(ui->CopyButton, &QPushButton::clicked, this, &TLogForm::CopyButtonClick);
+  connect(ui->CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  ShowRuns();
+}
+
+TLogForm::~TLogForm() = default;
+
+void TLogForm::RunsSelectionChanged() {
+  const QList<QTableWidgetItem*> selected = ui->Runs->selectedItems();
+  const int row = selected.isEmpty() ? -1 : selected.first()->row();
+  const auto& runs = log.Runs();
+  ShowReadings(row >= 0 && row < static_cast<int>(runs.size())
+                   ? &runs[static_cast<std::size_t>(row)]
+                   : nullptr);
+}
+
+void TLogForm::CopyButtonClick() { CopyPlainText(kinetics::LogText(log)); }
+
+void TLogForm::ShowRuns() {
+  const auto& runs = log.Runs();
+  const bool empty = runs.empty();
+  ui->EmptyNote->setVisible(empty);
+  ui->CopyButton->setEnabled(!empty);
+
+  QTableWidget& table = *ui->Runs;
+  table.setRowCount(static_cast<int>(runs.size()));
+  int row = 0;
+  for (const kinetics::RunEntry& run : runs) {
+    const QString cells[] = {QString::number(run.number),
+                             FromCore(kinetics::FormatClockTime(run.start)),
+                             FromCore(run.temperatureText),
+                             FromCore(kinetics::CatalystCaption(run.catalystIndex)),
+                             FromCore(kinetics::OrderCaption(run.orderIndex)),
+                             FromCore(kinetics::ReadingCountText(run))};
+    for (int column = 0; column < 6; ++column) {
+      table.setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    ++row;
+  }
+  table.resizeColumnsToContents();
+  if (!empty) {
+    table.selectRow(row - 1);
+  }
+  RunsSelectionChanged();
+}
+
+void TLogForm::ShowReadings(const kinetics::RunEntry* run) {
+  TStringGrid& readings = *ui->Readings;
+  for (int row = 1; row <= kinetics::ReadingRows; ++row) {
+    const auto index = static_cast<std::size_t>(row - 1);
+    const bool shown = run != nullptr && index < run->readings.size();
+    readings.setCell(0, row, QString::number(row));
+    readings.setCell(1, row, shown ? FromCore(run->readings[index].timeText) : QString());
+    readings.setCell(2, row, shown ? FromCore(run->readings[index].concentrationText) : QString());
+  }
+}

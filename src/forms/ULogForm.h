@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+#include "experiment/RunLog.h"
+
+namespace Ui {
+class TLogForm;
+}
+
+// The log of this session's runs: a row per run, the readings of the chosen
+// one below, and the whole log to the clipboard. It only shows: nothing here
+// can be lost, so Escape closes it.
+class TLogForm : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TLogForm(const kinetics::RunLog& log, QWidget* parent = nullptr);
+  ~TLogForm() override;
+
+public slots:
+  void RunsSelectionChanged();
+  void CopyButtonClick();
+
+private:
+  void ShowRuns();
+  void ShowReadings(const kinetics::RunEntry* run);
+
+  std::unique_ptr<Ui::TLogForm> ui;
+  const kinetics::RunLog& log;
+};

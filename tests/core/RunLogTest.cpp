@@ -1,0 +1,379 @@
+#include "experiment/RunLog.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "experiment/NumberText.h"
+
+namespace kinetics {
+namespace {
+
+constexpr int WithoutCatalyst = 0;
+constexpr int WithCatalyst = 1;
+constexpr int FirstOrder = 0;
+constexpr int SecondOrder = 1;
+constexpr int RandomOrder = 2;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+WallClockTime At(int hour, int minute, int second) { return {2026, 3, 9, hour, minute, second}; }
+
+// Drives the core as the lab window does and tells the log what it saw.
+class Session : public ::testing::Test {
+protected:
+  ExperimentState state;
+  std::mt19937 random{7};
+  RunLog log;
+  std::vector<RecordResult> cells; // what the window wrote into the table
+
+  void TearDown() override { SetLocaleDecimalSeparator('.'); }
+
+  StartResult Start(int catalyst, int order, std::string_view temperature,
+                    WallClockTime time = At(10, 0, 0)) {
+    ResetRun(state);
+    cells.clear();
+    const StartResult result = StartRun(state, catalyst, order, temperature, random);
+    log.BeginRun(state, result, catalyst, order, time);
+    return result;
+  }
+  // Ticks until `seconds`; answers whether the core asked to stop on the way.
+  bool TickTo(int seconds) {
+    bool stop = false;
+    while (state.ElapsedSeconds < seconds && !stop) {
+      stop = TickRun(state);
+    }
+    return stop;
+  }
+  RecordResult Record() {
+    const RecordResult reading = RecordReading(state);
+    log.AddReading(state, reading);
+    if (reading.outcome != RecordOutcome::Refused) {
+      cells.push_back(reading);
+    }
+    return reading;
+  }
+  // One reading every 15 s from 0 on, as a student takes them.
+  void TakeReadings(int count) {
+    for (int i = 0; i < count; ++i) {
+      TickTo(15 * i);
+      Record();
+    }
+  }
+};
+
+enum class Ending { FifthReading, TimeLimit, Reset, WindowClosed };
+
+struct EndingCase {
+  const char* name;
+  Ending ending;
+  int readings;
+  bool stillShown; // the lab window's table still holds the run
+};
+
+class RunEnding : public Session, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(RunEnding, EntersTheLogWithItsReadings) {
+  const EndingCase& c = GetParam();
+  Start(WithCatalyst, FirstOrder, "300", At(9, 5, 7));
+  TakeReadings(c.readings);
+  if (c.readings < ReadingRows) {
+    ASSERT_EQ(log.Runs().size(), 1u);
+    EXPECT_FALSE(log.Runs()[0].ended) << "going until the window reports the end";
+  }
+  switch (c.ending) {
+  case Ending::FifthReading:
+    break;
+  case Ending::TimeLimit:
+    ASSERT_TRUE(TickTo(TimeLimitSeconds));
+    EXPECT_EQ(Record().outcome, RecordOutcome::Refused);
+    log.EndRun(RunEnd::TimeLimit);
+    break;
+  case Ending::Reset:
+    log.EndRun(RunEnd::Reset);
+    break;
+  case Ending::WindowClosed:
+    log.EndRun(RunEnd::WindowClosed);
+    break;
+  }
+
+  ASSERT_EQ(log.Runs().size(), 1u);
+  const RunEntry& run = log.Runs()[0];
+  EXPECT_EQ(run.number, 1);
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(FormatClockTime(run.start), "09:05:07");
+  ASSERT_EQ(run.readings.size(), static_cast<std::size_t>(c.readings));
+  for (std::size_t i = 0; i < run.readings.size(); ++i) {
+    EXPECT_EQ(run.readings[i].seconds, static_cast<int>(15 * i));
+    EXPECT_EQ(run.readings[i].timeText, cells[i].timeText);
+    EXPECT_EQ(run.readings[i].concentrationText, cells[i].concentrationText);
+    EXPECT_EQ(FormatConcentration(run.readings[i].concentration), cells[i].concentrationText);
+  }
+  EXPECT_EQ(log.CurrentRun() != nullptr, c.stillShown);
+
+  // The window reports every end it meets; later ones change nothing.
+  log.EndRun(RunEnd::TimeLimit);
+  log.EndRun(RunEnd::WindowClosed);
+  EXPECT_EQ(log.Runs().size(), 1u);
+  EXPECT_EQ(log.Runs()[0].readings.size(), static_cast<std::size_t>(c.readings));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, RunEnding,
+    ::testing::Values(EndingCase{"fifth_reading", Ending::FifthReading, 5, true},
+                      EndingCase{"time_limit", Ending::TimeLimit, 3, true},
+                      EndingCase{"reset", Ending::Reset, 2, false},
+                      EndingCase{"window_closed", Ending::WindowClosed, 1, false}),
+    CaseName());
+
+TEST_F(Session, GoingRunIsShownLastAndMarked) {
+  Start(WithoutCatalyst, SecondOrder, "320");
+  TakeReadings(3);
+  ASSERT_EQ(log.Runs().size(), 1u);
+  EXPECT_EQ(ReadingCountText(log.Runs()[0]), "3, идёт");
+  EXPECT_EQ(log.CurrentRun(), &log.Runs()[0]);
+  log.EndRun(RunEnd::Reset);
+  EXPECT_EQ(ReadingCountText(log.Runs()[0]), "3");
+  EXPECT_EQ(log.CurrentRun(), nullptr);
+}
+
+TEST_F(Session, RunWithoutReadingsLeavesNoEntry) {
+  Start(WithCatalyst, FirstOrder, "300");
+  TickTo(40);
+  log.EndRun(RunEnd::Reset);
+  Start(WithCatalyst, FirstOrder, "300");
+  ASSERT_TRUE(TickTo(TimeLimitSeconds));
+  EXPECT_EQ(Record().outcome, RecordOutcome::Refused);
+  log.EndRun(RunEnd::TimeLimit);
+  Start(WithCatalyst, FirstOrder, "300");
+  log.EndRun(RunEnd::WindowClosed);
+
+  EXPECT_TRUE(log.Runs().empty());
+  EXPECT_EQ(log.CurrentRun(), nullptr);
+  EXPECT_EQ(LogText(log), "");
+}
+
+TEST_F(Session, RefusedStartBeginsNothing) {
+  Start(WithCatalyst, FirstOrder, "300");
+  TakeReadings(2);
+  const StartResult refused = StartRun(state, -1, FirstOrder, "300", random);
+  log.BeginRun(state, refused, -1, FirstOrder, At(11, 0, 0));
+  ASSERT_EQ(log.Runs().size(), 1u);
+  EXPECT_FALSE(log.Runs()[0].ended) << "the run going is untouched";
+}
+
+TEST_F(Session, NumbersFollowTheRunsWithReadings) {
+  for (int i = 0; i < 12; ++i) {
+    Start(i % 2, i % 3, "300", At(10, i, 0));
+    if (i % 4 != 3) { // every fourth run is thrown away before a reading
+      TakeReadings(1 + i % 5);
+    }
+    log.EndRun(i % 2 == 0 ? RunEnd::Reset : RunEnd::WindowClosed);
+  }
+  ASSERT_EQ(log.Runs().size(), 9u);
+  int expected = 1;
+  for (const RunEntry& run : log.Runs()) {
+    EXPECT_EQ(run.number, expected++);
+    EXPECT_TRUE(run.ended);
+  }
+  EXPECT_EQ(FormatClockTime(log.Runs().back().start), "10:10:00");
+}
+
+TEST_F(Session, ModelKeepsWhatTheRunReallyWas) {
+  Start(WithoutCatalyst, RandomOrder, "350");
+  TakeReadings(1);
+  const RunModel& model = log.Runs()[0].model;
+  EXPECT_EQ(model.reactionOrder, state.ReactionOrder);
+  EXPECT_EQ(model.rateConstant, state.RateConstant);
+  EXPECT_EQ(model.temperature, 350.0);
+  EXPECT_EQ(model.activationEnergy, ActivationEnergyWithoutCatalyst);
+  EXPECT_EQ(log.Runs()[0].orderIndex, RandomOrder) << "the choice, not the draw";
+}
+
+TEST_F(Session, FallbackTemperatureIsLoggedAsShown) {
+  Start(WithCatalyst, FirstOrder, "тепло");
+  TakeReadings(1);
+  EXPECT_EQ(log.Runs()[0].temperatureText, FallbackTemperatureText);
+  EXPECT_EQ(log.Runs()[0].model.temperature, FallbackTemperature);
+}
+
+TEST_F(Session, RunTextIsTabSeparatedLines) {
+  SetLocaleDecimalSeparator(',');
+  Start(WithCatalyst, FirstOrder, "300.5");
+  TakeReadings(2);
+  EXPECT_EQ(RunText(log.Runs()[0]), "T, [°K]\t300,5\n"
+                                    "Катализатор\tВведен катализатор\n"
+                                    "Порядок реакции\tпервый\n"
+                                    "\n"
+                                    "№\tt,[c]\tC,[моль/л]\n"
+                                    "1\t0\t1,00000000000E+00\n"
+                                    "2\t15\t8,02154684340E-01\n");
+}
+
+struct TextCase {
+  const char* name;
+  char separator;
+  int readings;
+  int order;
+  const char* orderLine;
+};
+
+class RunTextTable : public Session, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(RunTextTable, EveryLineHoldsTheTableCells) {
+  const TextCase& c = GetParam();
+  SetLocaleDecimalSeparator(c.separator);
+  Start(WithoutCatalyst, c.order, "310,25");
+  TakeReadings(c.readings);
+  const std::string temperature = std::string("310") + c.separator + "25";
+
+  const std::vector<std::string> lines = Lines(RunText(log.Runs()[0]));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(5 + c.readings));
+  EXPECT_EQ(lines[0], "T, [°K]\t" + temperature);
+  EXPECT_EQ(lines[1], "Катализатор\tБез катализатора");
+  EXPECT_EQ(lines[2], std::string("Порядок реакции\t") + c.orderLine);
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "№\tt,[c]\tC,[моль/л]");
+  for (int row = 1; row <= c.readings; ++row) {
+    const RecordResult& cell = cells[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(lines[static_cast<std::size_t>(4 + row)],
+              std::to_string(row) + "\t" + cell.timeText + "\t" + cell.concentrationText);
+    EXPECT_NE(cell.concentrationText.find(c.separator), std::string::npos);
+  }
+  if (c.order == RandomOrder) {
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find("первый"), std::string::npos) << line;
+      EXPECT_EQ(line.find("второй"), std::string::npos) << line;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, RunTextTable,
+    ::testing::Values(TextCase{"comma_one_reading_first", ',', 1, FirstOrder, "первый"},
+                      TextCase{"comma_three_readings_random", ',', 3, RandomOrder, "случайный"},
+                      TextCase{"comma_five_readings_second", ',', 5, SecondOrder, "второй"},
+                      TextCase{"full_stop_one_reading_random", '.', 1, RandomOrder, "случайный"},
+                      TextCase{"full_stop_three_readings_first", '.', 3, FirstOrder, "первый"},
+                      TextCase{"full_stop_five_readings_random", '.', 5, RandomOrder, "случайный"},
+                      TextCase{"no_order_chosen_is_a_draw", '.', 2, -1, "случайный"}),
+    CaseName());
+
+TEST_F(Session, RandomRunsNeverNameTheDrawnOrder) {
+  // Enough runs that both orders are drawn.
+  bool drew[3] = {};
+  for (int i = 0; i < 16; ++i) {
+    Start(WithCatalyst, RandomOrder, "300");
+    TakeReadings(2);
+    log.EndRun(RunEnd::Reset);
+    drew[state.ReactionOrder] = true;
+  }
+  ASSERT_TRUE(drew[1] && drew[2]);
+  for (const std::string& line : Lines(LogText(log))) {
+    EXPECT_EQ(line.find("первый"), std::string::npos) << line;
+    EXPECT_EQ(line.find("второй"), std::string::npos) << line;
+  }
+}
+
+TEST_F(Session, LogTextHeadsEachRunAndSeparatesThem) {
+  Start(WithCatalyst, FirstOrder, "300");
+  TakeReadings(1);
+  log.EndRun(RunEnd::Reset);
+  Start(WithoutCatalyst, SecondOrder, "330");
+  TakeReadings(2);
+
+  const RunLog& l = log;
+  EXPECT_EQ(LogText(l), "Опыт 1\n" + RunText(l.Runs()[0]) + "\nОпыт 2\n" + RunText(l.Runs()[1]));
+}
+
+TEST_F(Session, ProtocolHoldsRunsChecksAndBlanks) {
+  SetLocaleDecimalSeparator(',');
+  Start(WithCatalyst, RandomOrder, "300,5", At(8, 1, 2));
+  TakeReadings(5);
+  Start(WithoutCatalyst, SecondOrder, "340", At(8, 20, 0));
+  TakeReadings(2);
+
+  Protocol protocol = MakeProtocol(log, "Петров П., гр. 11", {2026, 3, 9, 9, 30, 5});
+  EXPECT_EQ(protocol.title, "Протокол лабораторной работы №1");
+  EXPECT_EQ(protocol.studentLine, "Фамилия, имя, группа: Петров П., гр. 11");
+  EXPECT_EQ(protocol.dateLine, "Дата: 09.03.2026, 09:30:05");
+  ASSERT_EQ(protocol.runs.size(), 2u);
+  EXPECT_EQ(protocol.runs[0].heading, "Опыт 1, начало 08:01:02");
+  EXPECT_EQ(protocol.runs[1].heading, "Опыт 2, начало 08:20:00, идёт");
+  EXPECT_EQ(protocol.runs[1].number, 2);
+  ASSERT_EQ(protocol.runs[0].conditions.size(), 3u);
+  EXPECT_EQ(protocol.runs[0].conditions[0].value, "300,5");
+  EXPECT_EQ(protocol.runs[0].conditions[2].value, "случайный");
+  ASSERT_EQ(protocol.runs[0].table.size(), 6u);
+  EXPECT_EQ(protocol.runs[0].table[0][2], "C,[моль/л]");
+  EXPECT_EQ(protocol.runs[0].table[5][1], "60");
+  EXPECT_EQ(protocol.runs[1].table.size(), 3u);
+  EXPECT_EQ(protocol.checksHeading, "");
+  EXPECT_TRUE(protocol.checkLines.empty());
+  EXPECT_EQ(protocol.blanks, (std::vector<std::string>{"Порядок реакции: ________", "k = ________",
+                                                       "E = ________ Дж/моль"}));
+
+  for (const ProtocolRun& run : protocol.runs) {
+    for (const LabelledText& condition : run.conditions) {
+      EXPECT_EQ(condition.value.find("E-0"), std::string::npos) << "no computed constant";
+    }
+  }
+  EXPECT_EQ(protocol.runs[0].conditions[2].value.find("первый"), std::string::npos);
+
+  log.AddCheck({CheckKind::RateConstant, 2, 0, 0, "1,80E-03", true, 1,
+                "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3"});
+  protocol = MakeProtocol(log, "Петров П., гр. 11", {2026, 3, 9, 9, 30, 5});
+  EXPECT_EQ(protocol.checksHeading, "Самопроверка");
+  EXPECT_EQ(protocol.checkLines,
+            (std::vector<std::string>{
+                "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3"}));
+}
+
+struct ClockCase {
+  const char* name;
+  WallClockTime time;
+  const char* clock;
+  const char* date;
+  const char* fileName;
+};
+
+class ClockText : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockText, PadsEveryField) {
+  const ClockCase& c = GetParam();
+  EXPECT_EQ(FormatClockTime(c.time), c.clock);
+  EXPECT_EQ(FormatDate(c.time), c.date);
+  EXPECT_EQ(ProtocolFileName(c.time), c.fileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, ClockText,
+                         ::testing::Values(ClockCase{"single_digits",
+                                                     {2026, 1, 2, 3, 4, 5},
+                                                     "03:04:05",
+                                                     "02.01.2026",
+                                                     "Протокол ЛР1 2026-01-02.pdf"},
+                                           ClockCase{"last_second_of_year",
+                                                     {2025, 12, 31, 23, 59, 59},
+                                                     "23:59:59",
+                                                     "31.12.2025",
+                                                     "Протокол ЛР1 2025-12-31.pdf"},
+                                           ClockCase{"midnight",
+                                                     {2026, 6, 15, 0, 0, 0},
+                                                     "00:00:00",
+                                                     "15.06.2026",
+                                                     "Протокол ЛР1 2026-06-15.pdf"}),
+                         CaseName());
+
+} // namespace
+} // namespace kinetics

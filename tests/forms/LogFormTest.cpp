@@ -1,0 +1,180 @@
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+#include "ReadingsTest.h"
+#include "experiment/NumberText.h"
+#include "forms/ULogForm.h"
+#include "forms/UMainForm.h"
+
+namespace {
+
+QStringList RowTexts(QTableWidget* table, int row) {
+  QStringList texts;
+  for (int column = 0; column < table->columnCount(); ++column) {
+    texts << table->item(row, column)->text();
+  }
+  return texts;
+}
+
+// What the log window shows, read while it is open.
+struct LogView {
+  QStringList headers;
+  QList<QStringList> rows;
+  QStringList readingsOfLast, readingsOfFirst;
+  QString clipboard;
+  QStringList clipboardFormats;
+};
+
+LogView ReadAndClose(TLogForm* form) {
+  LogView view;
+  auto* table = Control<QTableWidget>(*form, "Runs");
+  for (int column = 0; column < table->columnCount(); ++column) {
+    view.headers << table->horizontalHeaderItem(column)->text();
+  }
+  for (int row = 0; row < table->rowCount(); ++row) {
+    view.rows << RowTexts(table, row);
+  }
+  view.readingsOfLast = ShownReadings(*form, "Readings");
+  table->selectRow(0);
+  view.readingsOfFirst = ShownReadings(*form, "Readings");
+  Click(*form, "CopyButton");
+  view.clipboard = QGuiApplication::clipboard()->text();
+  view.clipboardFormats = QGuiApplication::clipboard()->mimeData()->formats();
+  QTest::keyClick(form, Qt::Key_Escape);
+  return view;
+}
+
+} // namespace
+
+class LogFormTest : public QObject {
+  Q_OBJECT
+
+  kinetics::ExperimentState state;
+
+private slots:
+  void cleanup() {
+    ForgetDialogWaits();
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+  }
+
+  void emptyLogSaysHowARunEntersIt() {
+    const kinetics::RunLog log;
+    TLogForm form(log);
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Журнал опытов"));
+    QVERIFY(Control<QLabel>(form, "EmptyNote")->isVisible());
+    QCOMPARE(Control<QLabel>(form, "EmptyNote")->text(),
+             QStringLiteral("Журнал пуст: опыт попадает в журнал после первого показания."));
+    QCOMPARE(Control<QTableWidget>(form, "Runs")->rowCount(), 0);
+    QVERIFY(!Control<QPushButton>(form, "CopyButton")->isEnabled());
+    QVERIFY(Control<QPushButton>(form, "CloseButton")->isEnabled());
+    QCOMPARE(ShownReadings(form, "Readings"), QStringList(5, QStringLiteral(" ")));
+  }
+
+  void logSurvivesAReopenedLabWindow() {
+    kinetics::RunLog log;
+    QStringList messages;
+    TMainForm main(state, log, [&](const QString& text) { messages << text; });
+    main.show();
+    QStringList firstRun, secondRun;
+
+    // First opening: one run of three readings, reset; the window closed.
+    WhenShown<TLabaForm>([&](TLabaForm* lab) {
+      StartLab(*lab, QStringLiteral("300"), WithCatalyst, FirstOrder);
+      TakeReadings(*lab, 3);
+      firstRun = ShownReadings(*lab, "Results");
+      Click(*lab, "ClearButton");
+      lab->close();
+    });
+    main.Laba1Click();
+
+    // Second opening: a random-order run still going when the log opens.
+    LogView view;
+    WhenShown<TLabaForm>([&](TLabaForm* lab) {
+      StartLab(*lab, QStringLiteral("330,5"), WithoutCatalyst, RandomOrder);
+      TakeReadings(*lab, 2);
+      secondRun = ShownReadings(*lab, "Results");
+      WhenShown<TLogForm>([&](TLogForm* form) {
+        view = ReadAndClose(form);
+        WhenShown<TLabaForm>([](TLabaForm* same) { same->close(); });
+      });
+      Control<QAction>(*lab, "RunLogItem")->trigger();
+    });
+    main.Laba1Click();
+
+    QCOMPARE(view.headers, (QStringList{"№ опыта", "Начало", "T, [°K]", "Катализатор",
+                                        "Порядок реакции", "Показаний"}));
+    QCOMPARE(view.rows.size(), 2);
+    const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    QVERIFY2(clock.match(view.rows[0][1]).hasMatch(), qPrintable(view.rows[0][1]));
+    view.rows[0][1] = view.rows[1][1] = QString();
+    QCOMPARE(view.rows[0], (QStringList{"1", "", "300", "Введен катализатор", "первый", "3"}));
+    QCOMPARE(view.rows[1],
+             (QStringList{"2", "", "330.5", "Без катализатора", "случайный", "2, идёт"}));
+    QCOMPARE(view.readingsOfLast, secondRun);
+    QCOMPARE(view.readingsOfFirst, firstRun);
+    QCOMPARE(view.clipboard, QString::fromStdString(kinetics::LogText(log)));
+    QVERIFY(view.clipboard.startsWith(QStringLiteral("Опыт 1\nT, [°K]\t300\n")));
+    QVERIFY(view.clipboard.contains(QStringLiteral("\n\nОпыт 2\nT, [°K]\t330.5\n")));
+    QVERIFY(!view.clipboard.contains(QStringLiteral("второй")));
+    QCOMPARE(view.clipboardFormats, QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(messages, QStringList());
+
+    // The run going when the second window closed has ended now.
+    QCOMPARE(log.Runs().size(), 2u);
+    QVERIFY(log.Runs()[1].ended);
+  }
+
+  void closesByButtonOrEscape_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("close button") << false;
+    QTest::addRow("escape") << true;
+  }
+  void closesByButtonOrEscape() {
+    QFETCH(bool, byEscape);
+    const kinetics::RunLog log;
+    TLogForm form(log);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (byEscape) {
+      QTest::keyClick(&form, Qt::Key_Escape);
+    } else {
+      Click(form, "CloseButton");
+    }
+    QVERIFY(!form.isVisible());
+  }
+
+  void controlsHaveNames_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("runs table") << "Runs" << QAccessible::Table << QStringLiteral("Опыты");
+    QTest::addRow("readings grid")
+        << "Readings" << QAccessible::Table << QStringLiteral("Показания выбранного опыта");
+    QTest::addRow("copy button") << "CopyButton" << QAccessible::Button
+                                 << QStringLiteral("Копировать");
+    QTest::addRow("close button") << "CloseButton" << QAccessible::Button
+                                  << QStringLiteral("Закрыть");
+  }
+  void controlsHaveNames() {
+    QFETCH(QString, object);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    const kinetics::RunLog log;
+    TLogForm form(log);
+    QAccessibleInterface* control =
+        QAccessible::queryAccessibleInterface(form.findChild<QObject*>(object));
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->role(), role);
+    QCOMPARE(control->text(QAccessible::Name), name);
+  }
+};
+
+KINETICS_TEST_MAIN(LogFormTest)
+#include "LogFormTest.moc"

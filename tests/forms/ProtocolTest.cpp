@@ -1,0 +1,190 @@
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "ReadingsTest.h"
+#include "experiment/NumberText.h"
+#include "forms/ProtocolDocument.h"
+
+namespace {
+
+const QString Student = QStringLiteral("Сидорова Анна, гр. 12");
+
+QString PdfText(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    return QString();
+  }
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+// The protocol as PDF, written where the test says: the documents folder is a
+// temporary one, named in the test's own user-dirs file.
+class ProtocolTest : public QObject {
+  Q_OBJECT
+
+  kinetics::ExperimentState state;
+  QTemporaryDir documents;
+
+  // Saves through the menu, answering the name prompt and the save dialog;
+  // `choose` picks the file in the dialog (empty: keep the proposal, null:
+  // cancel). Answers the proposed path.
+  QString save(LabSession& lab, const QString& choose) {
+    QString proposed;
+    WhenShown<QInputDialog>([&](QInputDialog* ask) {
+      ask->setTextValue(Student);
+      WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        proposed = dialog->selectedFiles().value(0);
+        if (choose.isNull()) {
+          dialog->reject();
+          return;
+        }
+        if (!choose.isEmpty()) {
+          // Typed, as a user does: selectFile() follows the folder listing
+          // that the dialog reads in the background.
+          dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(choose);
+        }
+        static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+      });
+      ask->accept();
+    });
+    lab.item("SaveProtocolItem")->trigger();
+    return proposed;
+  }
+
+private slots:
+  void initTestCase() {
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    QVERIFY2(!config.isEmpty(), "run through ctest, which gives the test folders of its own");
+    QVERIFY(documents.isValid());
+    QFile dirs(QDir(QString::fromLocal8Bit(config)).filePath(QStringLiteral("user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.path().toUtf8() + "\"\n");
+    dirs.close();
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents.path());
+  }
+  void cleanupTestCase() {
+    QFile::remove(QDir(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")))
+                      .filePath(QStringLiteral("user-dirs.dirs")));
+  }
+  void cleanup() {
+    ForgetDialogWaits();
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    kinetics::SetLocaleDecimalSeparator('.');
+    for (const QString& name : Entries(documents.path())) {
+      QFile::remove(QDir(documents.path()).filePath(name));
+    }
+  }
+
+  void pdfHoldsTheStudentAndTheReadingsButNotTheDrawnOrder() {
+    kinetics::SetLocaleDecimalSeparator(',');
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300.5"), WithCatalyst, RandomOrder);
+    lab.takeReadings(3);
+
+    const QString expectedName =
+        QStringLiteral("Протокол ЛР1 %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate));
+    const QString proposed = save(lab, QString(""));
+    QCOMPARE(proposed, QDir(documents.path()).filePath(expectedName));
+    QCOMPARE(lab.messages, QStringList());
+    QCOMPARE(Entries(documents.path()), QStringList{expectedName}); // no temporary file left
+
+    QFile pdf(proposed);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+    const QString text = PdfText(proposed);
+    QVERIFY(text.contains(QStringLiteral("Протокол лабораторной работы №1")));
+    QVERIFY(text.contains(QStringLiteral("Фамилия, имя, группа: ") + Student));
+    QVERIFY(text.contains(QStringLiteral("300,5")));
+    QVERIFY(text.contains(QStringLiteral("Введен катализатор")));
+    QVERIFY(text.contains(QStringLiteral("случайный")));
+    for (int row = 1; row <= 3; ++row) {
+      QVERIFY2(text.contains(lab.cell(2, row)), qPrintable(lab.cell(2, row)));
+    }
+    QVERIFY(text.contains(QStringLiteral("E = ________ Дж/моль")));
+    QVERIFY(!text.contains(QStringLiteral("первый")));
+    QVERIFY(!text.contains(QStringLiteral("второй")));
+  }
+
+  void cancelledSaveLeavesNothing() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab.takeReadings(1);
+    QVERIFY(!save(lab, QString()).isEmpty());
+    QCOMPARE(Entries(documents.path()), QStringList());
+    QCOMPARE(lab.messages, QStringList());
+  }
+
+  void unwritableFolderGivesTheReasonAndNoFile() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab.takeReadings(1);
+    // A folder that cannot take a file, even for root: its place holds a file.
+    QFile blocker(QDir(documents.path()).filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString target = blocker.fileName() + QStringLiteral("/protocol.pdf");
+
+    save(lab, target);
+    QCOMPARE(lab.messages.size(), 1);
+    QVERIFY2(lab.messages[0].startsWith(QStringLiteral("Не удалось сохранить протокол в файл\n") +
+                                        QDir::toNativeSeparators(target) + "\n\n"),
+             qPrintable(lab.messages[0]));
+    QVERIFY(lab.messages[0].size() > target.size() + 40); // the reason follows
+    QCOMPARE(Entries(documents.path()), QStringList{QStringLiteral("blocker")});
+  }
+
+  void saveFailsWholly_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addRow("missing folder") << "missing";
+    QTest::addRow("read-only folder") << "read-only";
+  }
+  void saveFailsWholly() {
+    QFETCH(QString, folder);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString path = QDir(root.path()).filePath(folder + QStringLiteral("/protocol.pdf"));
+    if (folder == QLatin1String("read-only")) {
+      QVERIFY(QDir(root.path()).mkdir(folder));
+      QFile::setPermissions(QDir(root.path()).filePath(folder), QFile::ReadOwner | QFile::ExeOwner);
+      QFile probe(QDir(root.path()).filePath(folder + QStringLiteral("/probe")));
+      if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QSKIP("this user writes into read-only folders (root)");
+      }
+    }
+    kinetics::RunLog log;
+    const QString failure = SaveProtocolPdf(kinetics::MakeProtocol(log, "Сидорова", {}), path);
+    QVERIFY(!failure.isEmpty());
+    QVERIFY(!QFile::exists(path));
+    if (folder == QLatin1String("read-only")) {
+      QCOMPARE(Entries(QDir(root.path()).filePath(folder)), QStringList());
+      QFile::setPermissions(QDir(root.path()).filePath(folder),
+                            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+  }
+};
+
+KINETICS_TEST_MAIN(ProtocolTest)
+#include "ProtocolTest.moc"

@@ -1,0 +1,310 @@
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+
+#include "ReadingsTest.h"
+#include "experiment/NumberText.h"
+#include "forms/ULogForm.h"
+
+namespace {
+
+const char* const Items[] = {"CopyReadingsItem", "RunLogItem", "PrintProtocolItem",
+                             "SaveProtocolItem"};
+
+QMenu* ReadingsPopUp(TLabaForm& form) {
+  return form.findChild<QMenu*>(QStringLiteral("ReadingsPopUp"));
+}
+
+void ClearClipboard() { QGuiApplication::clipboard()->setText(QStringLiteral("before")); }
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+} // namespace
+
+class ReadingsMenuTest : public QObject {
+  Q_OBJECT
+
+  kinetics::ExperimentState state;
+
+private slots:
+  void cleanup() {
+    ForgetDialogWaits();
+    kinetics::SetLocaleDecimalSeparator('.');
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+  }
+
+  void itemsComeInOrderWithShortcutsAndNames() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    QMenu* menu = ReadingsPopUp(lab.form);
+    QVERIFY(menu != nullptr);
+    const QStringList texts{
+        QStringLiteral("Копировать показания"), QStringLiteral("Журнал опытов..."),
+        QStringLiteral("Печать протокола..."), QStringLiteral("Сохранить протокол в PDF...")};
+    const QStringList shortcuts{"Ctrl+C", "Ctrl+J", "Ctrl+P", "Ctrl+S"};
+    QCOMPARE(menu->actions().size(), 4);
+    QAccessibleInterface* accessibleMenu = QAccessible::queryAccessibleInterface(menu);
+    QCOMPARE(accessibleMenu->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      QAction* action = menu->actions().at(i);
+      QCOMPARE(action, lab.item(Items[i]));
+      QCOMPARE(action->text(), texts.at(i));
+      QCOMPARE(action->shortcut().toString(), shortcuts.at(i));
+      QVERIFY(lab.form.actions().contains(action)); // the shortcut works without the menu
+      QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+      QCOMPARE(accessibleMenu->child(i)->text(QAccessible::Name), texts.at(i));
+    }
+    QCOMPARE(lab.control<QGroupBox>("GroupBox3")->toolTip(),
+             QStringLiteral("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
+  }
+
+  void itemsAreGreyedWithNothingToActOn_data() {
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("protocol");
+    QTest::addRow("fresh window, empty log") << -1 << "" << false << false;
+    QTest::addRow("started, no reading yet") << 0 << "" << false << false;
+    QTest::addRow("started, no reading, reset") << 0 << "reset" << false << false;
+    QTest::addRow("one reading") << 1 << "" << true << true;
+    QTest::addRow("stopped at 300 s") << 2 << "time limit" << true << true;
+    QTest::addRow("fifth reading") << 5 << "" << true << true;
+    QTest::addRow("reset after readings") << 3 << "reset" << false << true;
+    QTest::addRow("window reopened") << 3 << "reopen" << false << true;
+  }
+  void itemsAreGreyedWithNothingToActOn() {
+    QFETCH(int, readings);
+    QFETCH(QString, then);
+    QFETCH(bool, copy);
+    QFETCH(bool, protocol);
+    kinetics::RunLog log;
+    auto lab = std::make_unique<LabSession>(state, log);
+    if (readings >= 0) {
+      lab->start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+      lab->takeReadings(readings);
+    }
+    if (then == "reset") {
+      lab->click("ClearButton");
+    } else if (then == "time limit") {
+      lab->tick(300);
+    } else if (then == "reopen") {
+      lab.reset();
+      lab = std::make_unique<LabSession>(state, log);
+    }
+    QCOMPARE(lab->item("CopyReadingsItem")->isEnabled(), copy);
+    QVERIFY(lab->item("RunLogItem")->isEnabled());
+    QCOMPARE(lab->item("PrintProtocolItem")->isEnabled(), protocol);
+    QCOMPARE(lab->item("SaveProtocolItem")->isEnabled(), protocol);
+  }
+
+  void menuOpensOverTheWindowButNotInTheEditBox_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<bool>("opens");
+    QTest::addRow("right click on a button") << "ClearButton" << false << false << true;
+    QTest::addRow("right click on the disabled grid") << "Results" << false << false << true;
+    QTest::addRow("right click on a disabled button") << "WriteButton" << false << false << true;
+    QTest::addRow("right click on a radio group") << "Catalyst" << false << false << true;
+    QTest::addRow("right click on a disabled radio item")
+        << "PoryadokRadio/1" << true << false << true;
+    QTest::addRow("right click on the disabled edit box") << "t" << true << false << true;
+    QTest::addRow("right click on the window") << "LabaForm" << false << false << true;
+    QTest::addRow("right click in the edit box") << "t" << false << false << false;
+    QTest::addRow("menu key on a button") << "StartButton" << false << true << true;
+    QTest::addRow("menu key on a radio item") << "Catalyst/0" << false << true << true;
+    QTest::addRow("menu key in the edit box") << "t" << false << true << false;
+  }
+  void menuOpensOverTheWindowButNotInTheEditBox() {
+    QFETCH(QString, target);
+    QFETCH(bool, running);
+    QFETCH(bool, byKeyboard);
+    QFETCH(bool, opens);
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    if (running) {
+      lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    }
+    const QStringList path = target.split('/');
+    QWidget* widget = target == QLatin1String("LabaForm")
+                          ? &lab.form
+                          : lab.form.findChild<QWidget*>(path.first());
+    QVERIFY(widget != nullptr);
+    if (path.size() > 1) {
+      widget = widget->findChildren<QRadioButton*>().at(path.at(1).toInt());
+    }
+    if (byKeyboard) {
+      widget->setFocus();
+    }
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent request(byKeyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                              at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &request);
+    QMenu* menu = ReadingsPopUp(lab.form);
+    QCOMPARE(menu->isVisible(), opens);
+    if (!opens) {
+      // The edit box's own menu instead.
+      auto* own = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(own != nullptr);
+      QVERIFY(own != menu);
+      own->close();
+    }
+    menu->close();
+  }
+
+  void shiftF10OpensTheMenuLikeTheMenuKey() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    QWidget* start = lab.control<QWidget>("StartButton");
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(ReadingsPopUp(lab.form)->isVisible());
+    ReadingsPopUp(lab.form)->close();
+
+    QWidget* box = lab.control<QWidget>("t");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(!ReadingsPopUp(lab.form)->isVisible());
+    auto* own = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(own != nullptr);
+    own->close();
+  }
+
+  void ctrlCCopiesTheCurrentRunAsPlainText() {
+    kinetics::SetLocaleDecimalSeparator(',');
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300.5"), WithCatalyst, RandomOrder);
+    lab.takeReadings(2);
+    ClearClipboard();
+    lab.control<QWidget>("ClearButton")->setFocus();
+    QTest::keyClick(&lab.form, Qt::Key_C, Qt::ControlModifier);
+
+    const QString expected = QStringLiteral("T, [°K]\t300,5\n"
+                                            "Катализатор\tВведен катализатор\n"
+                                            "Порядок реакции\tслучайный\n"
+                                            "\n"
+                                            "№\tt,[c]\tC,[моль/л]\n") +
+                             "1\t" + lab.cell(1, 1) + "\t" + lab.cell(2, 1) + "\n" + "2\t" +
+                             lab.cell(1, 2) + "\t" + lab.cell(2, 2) + "\n";
+    QCOMPARE(lab.cell(1, 2), QStringLiteral("15"));
+    QVERIFY(lab.cell(2, 2).contains(','));
+    QCOMPARE(ClipboardText(), expected);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(),
+             QStringList{QStringLiteral("text/plain")});
+  }
+
+  void ctrlCInTheEditBoxCopiesTheSelection() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    auto* box = lab.control<QLineEdit>("t");
+    QTest::keyClicks(box, QStringLiteral("312,5"));
+    box->setSelection(0, 3);
+    ClearClipboard();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ClipboardText(), QStringLiteral("312"));
+  }
+
+  void greyedShortcutDoesNothing() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    ClearClipboard();
+    lab.control<QWidget>("StartButton")->setFocus();
+    QTest::keyClick(&lab.form, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&lab.form, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(ClipboardText(), QStringLiteral("before"));
+    QTest::qWait(50);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
+  void ctrlJOpensTheLog() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    QString title;
+    bool modal = false;
+    WhenShown<TLogForm>([&](TLogForm* form) {
+      title = form->windowTitle();
+      modal = form->isModal();
+      QTest::keyClick(form, Qt::Key_Escape);
+    });
+    QTest::keyClick(&lab.form, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(title, QStringLiteral("Журнал опытов"));
+    QVERIFY(modal);
+  }
+
+  void printAsksForTheStudentOnceThenPreviews() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithoutCatalyst, SecondOrder);
+    lab.takeReadings(1);
+
+    QString label;
+    WhenShown<QInputDialog>([&](QInputDialog* ask) {
+      label = ask->labelText();
+      ask->setTextValue(QStringLiteral("Иванов Иван, гр. 101"));
+      WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        label += " | " + preview->windowTitle();
+        preview->reject();
+      });
+      ask->accept();
+    });
+    lab.item("PrintProtocolItem")->trigger();
+    QCOMPARE(label, QStringLiteral("Фамилия, имя, группа: | Предварительный просмотр"));
+    QCOMPARE(log.Student(), "Иванов Иван, гр. 101");
+
+    // Asked once a session: the second time goes straight to the preview.
+    lab.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&lab.form));
+    bool previewed = false;
+    WhenShown<QDialog>([&](QDialog* dialog) {
+      previewed = qobject_cast<QPrintPreviewDialog*>(dialog) != nullptr;
+      dialog->reject();
+    });
+    QTest::keyClick(&lab.form, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(previewed);
+  }
+
+  void emptyOrCancelledNameEndsTheAction_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("accept");
+    QTest::addRow("cancelled") << "Петров" << false;
+    QTest::addRow("empty") << "" << true;
+    QTest::addRow("only spaces") << "   " << true;
+  }
+  void emptyOrCancelledNameEndsTheAction() {
+    QFETCH(QString, answer);
+    QFETCH(bool, accept);
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithoutCatalyst, SecondOrder);
+    lab.takeReadings(1);
+    for (const char* item : {"PrintProtocolItem", "SaveProtocolItem"}) {
+      bool asked = false;
+      bool followed = false;
+      WhenShown<QInputDialog>([&](QInputDialog* ask) {
+        asked = true;
+        ask->setTextValue(answer);
+        WhenShown<QDialog>([&](QDialog* next) {
+          followed = true;
+          next->reject();
+        });
+        accept ? ask->accept() : ask->reject();
+      });
+      lab.item(item)->trigger();
+      ForgetDialogWaits();
+      QVERIFY(asked);
+      QVERIFY2(!followed, item);
+      QCOMPARE(log.Student(), "");
+    }
+    QCOMPARE(lab.messages, QStringList());
+  }
+};
+
+KINETICS_TEST_MAIN(ReadingsMenuTest)
+#include "ReadingsMenuTest.moc"
