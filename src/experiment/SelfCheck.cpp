@@ -165,18 +165,15 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
   return value;
 }
 
-std::vector<int> CheckableRuns(const RunLog& log) {
-  std::vector<int> numbers;
+std::vector<RunChoice> CheckableRuns(const RunLog& log) {
+  std::vector<RunChoice> choices;
   for (const RunEntry& run : log.Runs()) {
     if (run.ended) {
-      numbers.push_back(run.number);
+      choices.push_back(
+          {run.number, "опыт " + std::to_string(run.number) + ", T = " + run.temperatureText});
     }
   }
-  return numbers;
-}
-
-std::string RunChoiceText(const RunEntry& run) {
-  return "опыт " + std::to_string(run.number) + ", T = " + run.temperatureText;
+  return choices;
 }
 
 std::string_view RateConstantUnit(int orderIndex) { return orderIndex == 1 ? "л/(моль·c)" : "1/c"; }

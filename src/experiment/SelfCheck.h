@@ -37,6 +37,8 @@ inline constexpr std::string_view PairRefusedText =
     "Нужны два опыта с одним катализатором и разницей температур не менее 30 K";
 inline constexpr std::string_view AttemptsSpentText = "Попытки для этого опыта исчерпаны";
 inline constexpr std::string_view ActivationEnergyUnit = "Дж/моль";
+// Shown in place of a verdict while the log has no ended run.
+inline constexpr std::string_view NoEndedRunText = "Проверить можно только законченный опыт";
 
 // Reads a number as a student writes it, whatever the locale's separator:
 //   blanks* digits* [("." | ",") digits*] [("e" | "E") ["+" | "-"] digits+] blanks*
@@ -46,12 +48,15 @@ inline constexpr std::string_view ActivationEnergyUnit = "Дж/моль";
 // of its own, as the temperature parse.
 std::optional<double> ReadTypedNumber(std::string_view text);
 
-// The runs a check may take, by number, oldest first: the ended ones. A run
-// still going may get more readings, so it is not yet a finished piece of work.
-std::vector<int> CheckableRuns(const RunLog& log);
+// A run as the check's lists offer it.
+struct RunChoice {
+  int number = 0;
+  std::string text; // "опыт 2, T = 300,5"
+};
 
-// A run as the check's lists show it: "опыт 2, T = 300,5".
-std::string RunChoiceText(const RunEntry& run);
+// The runs a check may take, oldest first: the ended ones. A run still going
+// may get more readings, so it is not yet a finished piece of work.
+std::vector<RunChoice> CheckableRuns(const RunLog& log);
 
 // The unit of k for a claimed order: "1/c" for the first (index 0), "л/(моль·c)"
 // for the second (index 1).

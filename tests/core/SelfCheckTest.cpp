@@ -66,6 +66,14 @@ protected:
   }
 };
 
+std::vector<int> Numbers(const std::vector<RunChoice>& choices) {
+  std::vector<int> numbers;
+  for (const RunChoice& choice : choices) {
+    numbers.push_back(choice.number);
+  }
+  return numbers;
+}
+
 struct NumberCase {
   const char* name;
   const char* text;
@@ -329,7 +337,7 @@ TEST_F(Lab, OnlyEndedRunsCanBeChosen) {
   const int reset = Run(WithCatalyst, FirstOrder, "320", 2);
   log.EndRun(RunEnd::Reset);
   const int going = Run(WithCatalyst, FirstOrder, "350", 3);
-  EXPECT_EQ(CheckableRuns(log), (std::vector<int>{ended, reset}));
+  EXPECT_EQ(Numbers(CheckableRuns(log)), (std::vector<int>{ended, reset}));
 
   const std::string k = Typed(TrueK(going));
   EXPECT_EQ(CheckRateConstant(log, going, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
@@ -340,13 +348,17 @@ TEST_F(Lab, OnlyEndedRunsCanBeChosen) {
   EXPECT_TRUE(log.Checks().empty());
 
   log.EndRun(RunEnd::WindowClosed);
-  EXPECT_EQ(CheckableRuns(log), (std::vector<int>{ended, reset, going}));
+  EXPECT_EQ(Numbers(CheckableRuns(log)), (std::vector<int>{ended, reset, going}));
   EXPECT_EQ(CheckActivationEnergy(log, ended, going, "16000").outcome, CheckOutcome::Right);
 }
 
 TEST_F(Lab, ListAndUnitTexts) {
-  const int run = Run(WithCatalyst, FirstOrder, "300.5");
-  EXPECT_EQ(RunChoiceText(Entry(run)), "опыт 1, T = 300,5");
+  Run(WithCatalyst, FirstOrder, "300.5");
+  Run(WithoutCatalyst, FirstOrder, "");
+  const std::vector<RunChoice> choices = CheckableRuns(log);
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[0].text, "опыт 1, T = 300,5");
+  EXPECT_EQ(choices[1].text, "опыт 2, T = 283");
   EXPECT_EQ(RateConstantUnit(FirstOrder), "1/c");
   EXPECT_EQ(RateConstantUnit(SecondOrder), "л/(моль·c)");
   const std::string_view second = RateConstantUnit(SecondOrder);
