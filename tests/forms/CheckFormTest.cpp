@@ -381,14 +381,19 @@ private slots:
 
   void noCaptionIsCutOffAndTheWindowIsFixed() {
     Session session;
-    session.run(WithCatalyst, FirstOrder, "300,25");
+    const double k = session.run(WithCatalyst, SecondOrder, "300,25").model.rateConstant;
     CheckWindow window(session.log);
-    window.chooseOrder(SecondOrder); // the wider unit
-    for (const QLabel* label : window.form.findChildren<QLabel*>()) {
-      if (!label->wordWrap()) {
-        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    const auto fits = [&] {
+      for (const QLabel* label : window.form.findChildren<QLabel*>()) {
+        const bool fitsLine = label->sizeHint().width() <= label->width();
+        const bool fitsWrapped = label->heightForWidth(label->width()) <= label->height();
+        QVERIFY2(label->wordWrap() ? fitsWrapped : fitsLine, qPrintable(label->text()));
       }
-    }
+    };
+    window.checkK(FirstOrder, QStringLiteral("1"));
+    fits();
+    window.checkK(SecondOrder, Typed(k)); // the wider unit, the longer verdict
+    fits();
     for (const QAbstractButton* button : window.form.findChildren<QAbstractButton*>()) {
       QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
     }
