@@ -1,0 +1,268 @@
+#include "experiment/SelfCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "experiment/NumberText.h"
+
+namespace kinetics {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A difference of temperatures typed with decimals ("300,1" and "330,1") may
+// come out a hair below 30 in binary.
+constexpr double SpanSlack = 1e-9;
+
+// The protocol shows at least this many significant digits of a typed number,
+// and never more than a double holds.
+constexpr int MinimumShownDigits = 3;
+constexpr int MaximumShownDigits = 17;
+
+class OwnFloatingPointSettings {
+public:
+  OwnFloatingPointSettings() { std::feholdexcept(&saved); }
+  ~OwnFloatingPointSettings() { std::fesetenv(&saved); }
+  OwnFloatingPointSettings(const OwnFloatingPointSettings&) = delete;
+  OwnFloatingPointSettings& operator=(const OwnFloatingPointSettings&) = delete;
+
+private:
+  std::fenv_t saved{};
+};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// The digits of a typed mantissa from its first non-zero one on: "0,00180"
+// has 3, "1800" has 4.
+int SignificantDigits(std::string_view text) {
+  int count = 0;
+  for (const char c : Trimmed(text)) {
+    if (c == 'e' || c == 'E') {
+      break;
+    }
+    if (IsDigit(c) && (count > 0 || c != '0')) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// A typed number for the protocol, as "1,80E-03" with the locale's separator
+// and the digits the student wrote, so the teacher reads what was checked.
+std::string ShownNumber(std::string_view typed, double value) {
+  const int digits = std::clamp(SignificantDigits(typed), MinimumShownDigits, MaximumShownDigits);
+  std::array<char, 48> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::scientific, digits - 1);
+  std::string text(buffer.data(), result.ptr); // 48 characters hold any double
+  for (char& c : text) {
+    if (c == '.') {
+      c = LocaleDecimalSeparator();
+    } else if (c == 'e') {
+      c = 'E';
+    }
+  }
+  return text;
+}
+
+const RunEntry* CheckableRun(const RunLog& log, int number) {
+  for (const RunEntry& run : log.Runs()) {
+    if (run.number == number) {
+      return run.ended ? &run : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+bool SamePair(const CheckAttempt& attempt, int firstRun, int secondRun) {
+  return (attempt.run == firstRun && attempt.secondRun == secondRun) ||
+         (attempt.run == secondRun && attempt.secondRun == firstRun);
+}
+
+int AttemptsMade(const RunLog& log, CheckKind kind, int run, int secondRun) {
+  return static_cast<int>(
+      std::count_if(log.Checks().begin(), log.Checks().end(), [&](const CheckAttempt& attempt) {
+        return attempt.kind == kind &&
+               (kind == CheckKind::RateConstant ? attempt.run == run
+                                                : SamePair(attempt, run, secondRun));
+      }));
+}
+
+bool Within(double typed, double truth, double tolerance) {
+  return std::abs(typed - truth) <= tolerance * std::abs(truth);
+}
+
+std::string AttemptTail(bool right, int attempt) {
+  return std::string(right ? "верно" : "неверно") + ", попытка " + std::to_string(attempt) +
+         " из " + std::to_string(AttemptsPerCheck);
+}
+
+} // namespace
+
+std::optional<double> ReadTypedNumber(std::string_view text) {
+  const std::string_view number = Trimmed(text);
+  std::string plain; // the same number as from_chars reads it
+  std::size_t i = 0;
+  const auto at = [&](std::size_t index) { return index < number.size() ? number[index] : '\0'; };
+  int mantissaDigits = 0;
+  while (IsDigit(at(i))) {
+    plain += number[i++];
+    ++mantissaDigits;
+  }
+  if (at(i) == '.' || at(i) == ',') {
+    plain += '.';
+    ++i;
+    while (IsDigit(at(i))) {
+      plain += number[i++];
+      ++mantissaDigits;
+    }
+  }
+  if (mantissaDigits == 0) {
+    return std::nullopt;
+  }
+  if (at(i) == 'e' || at(i) == 'E') {
+    plain += 'e';
+    ++i;
+    if (at(i) == '+' || at(i) == '-') {
+      plain += number[i++];
+    }
+    int exponentDigits = 0;
+    while (IsDigit(at(i))) {
+      plain += number[i++];
+      ++exponentDigits;
+    }
+    if (exponentDigits == 0) {
+      return std::nullopt;
+    }
+  }
+  if (i != number.size()) {
+    return std::nullopt;
+  }
+
+  const OwnFloatingPointSettings floatingPoint;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (error != std::errc{} || end != plain.data() + plain.size()) {
+    return std::nullopt; // out of range: beyond any double, or below the smallest
+  }
+  if (!std::isfinite(value) || !(value > 0.0)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::vector<RunChoice> CheckableRuns(const RunLog& log) {
+  std::vector<RunChoice> choices;
+  for (const RunEntry& run : log.Runs()) {
+    if (run.ended) {
+      choices.push_back(
+          {run.number, "опыт " + std::to_string(run.number) + ", T = " + run.temperatureText});
+    }
+  }
+  return choices;
+}
+
+std::string_view RateConstantUnit(int orderIndex) { return orderIndex == 1 ? "л/(моль·c)" : "1/c"; }
+
+int RateConstantAttemptsLeft(const RunLog& log, int run) {
+  return std::max(0, AttemptsPerCheck - AttemptsMade(log, CheckKind::RateConstant, run, 0));
+}
+
+int ActivationEnergyAttemptsLeft(const RunLog& log, int firstRun, int secondRun) {
+  return std::max(0, AttemptsPerCheck -
+                         AttemptsMade(log, CheckKind::ActivationEnergy, firstRun, secondRun));
+}
+
+std::string AttemptsText(int attemptsLeft) {
+  if (attemptsLeft <= 0) {
+    return std::string(AttemptsSpentText);
+  }
+  return "Осталось попыток: " + std::to_string(attemptsLeft);
+}
+
+CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_view typed) {
+  const RunEntry* entry = CheckableRun(log, run);
+  const int left = RateConstantAttemptsLeft(log, run);
+  if (entry == nullptr || (orderIndex != 0 && orderIndex != 1)) {
+    return {CheckOutcome::NotCheckable, {}, entry ? AttemptsText(left) : std::string()};
+  }
+  if (left == 0) {
+    return {CheckOutcome::AttemptsSpent, {}, AttemptsText(left)};
+  }
+  const std::optional<double> k = ReadTypedNumber(typed);
+  if (!k) {
+    return {CheckOutcome::Unreadable, std::string(UnreadableNumberText), AttemptsText(left)};
+  }
+
+  const bool right = entry->model.reactionOrder == orderIndex + 1 &&
+                     Within(*k, entry->model.rateConstant, RateConstantTolerance);
+  CheckAttempt attempt;
+  attempt.kind = CheckKind::RateConstant;
+  attempt.run = run;
+  attempt.orderIndex = orderIndex;
+  attempt.typedText = std::string(typed);
+  attempt.correct = right;
+  attempt.attempt = AttemptsPerCheck - left + 1;
+  attempt.line = "Проверка k, опыт " + std::to_string(run) + ": " +
+                 std::string(OrderCaptions[static_cast<std::size_t>(orderIndex)]) +
+                 ", k = " + ShownNumber(typed, *k) + " — " + AttemptTail(right, attempt.attempt);
+  log.AddCheck(std::move(attempt));
+  return {right ? CheckOutcome::Right : CheckOutcome::Wrong,
+          std::string(right ? RateConstantRightText : RateConstantWrongText),
+          AttemptsText(left - 1)};
+}
+
+CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
+                                  std::string_view typed) {
+  const RunEntry* first = CheckableRun(log, firstRun);
+  const RunEntry* second = CheckableRun(log, secondRun);
+  if (first == nullptr || second == nullptr) {
+    return {CheckOutcome::NotCheckable, {}, {}};
+  }
+  const bool pairFits = first->catalystIndex == second->catalystIndex &&
+                        std::abs(first->model.temperature - second->model.temperature) >=
+                            MinimumTemperatureSpan - SpanSlack;
+  if (!pairFits) {
+    return {CheckOutcome::NotCheckable, std::string(PairRefusedText), {}};
+  }
+  const int left = ActivationEnergyAttemptsLeft(log, firstRun, secondRun);
+  if (left == 0) {
+    return {CheckOutcome::AttemptsSpent, {}, AttemptsText(left)};
+  }
+  const std::optional<double> energy = ReadTypedNumber(typed);
+  if (!energy) {
+    return {CheckOutcome::Unreadable, std::string(UnreadableNumberText), AttemptsText(left)};
+  }
+
+  const bool right = Within(*energy, first->model.activationEnergy, ActivationEnergyTolerance);
+  CheckAttempt attempt;
+  attempt.kind = CheckKind::ActivationEnergy;
+  attempt.run = firstRun;
+  attempt.secondRun = secondRun;
+  attempt.typedText = std::string(typed);
+  attempt.correct = right;
+  attempt.attempt = AttemptsPerCheck - left + 1;
+  attempt.line = "Проверка E, опыты " + std::to_string(firstRun) + " и " +
+                 std::to_string(secondRun) + ": E = " + ShownNumber(typed, *energy) + " — " +
+                 AttemptTail(right, attempt.attempt);
+  log.AddCheck(std::move(attempt));
+  return {right ? CheckOutcome::Right : CheckOutcome::Wrong,
+          std::string(right ? ActivationEnergyRightText : ActivationEnergyWrongText),
+          AttemptsText(left - 1)};
+}
+
+} // namespace kinetics

@@ -1,0 +1,148 @@
+#include "forms/UCheckForm.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <initializer_list>
+#include <string_view>
+
+#include "experiment/SelfCheck.h"
+#include "forms/ClassicLook.h"
+#include "forms/widgets/ClassicColors.h"
+#include "ui_UCheckForm.h"
+
+namespace {
+
+// The core speaks UTF-8.
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int RunOf(const QComboBox& box) { return box.currentIndex() < 0 ? 0 : box.currentData().toInt(); }
+
+} // namespace
+
+TCheckForm::TCheckForm(kinetics::RunLog& log, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TCheckForm>()), log(log) {
+  ui->setupUi(this);
+  FitLabelsToText(*this);
+  MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
+  for (QLineEdit* box : {ui->KEdit, ui->EEdit}) {
+    SetBaseColor(*box, clBtnFace());
+  }
+  ui->EUnit->setText(Text(kinetics::ActivationEnergyUnit));
+
+  const std::vector<kinetics::RunChoice> runs = kinetics::CheckableRuns(log);
+  for (const kinetics::RunChoice& run : runs) {
+    for (QComboBox* box : {ui->RunBox, ui->FirstRunBox, ui->SecondRunBox}) {
+      box->addItem(Text(run.text), run.number);
+    }
+  }
+  // The latest runs are the likeliest to be checked: the last for k, the last
+  // two for E.
+  const int last = static_cast<int>(runs.size()) - 1;
+  ui->RunBox->setCurrentIndex(last);
+  ui->FirstRunBox->setCurrentIndex(last > 0 ? last - 1 : last);
+  ui->SecondRunBox->setCurrentIndex(last);
+  if (runs.empty()) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui->RunBox, ui->OrderGroup, ui->KEdit, ui->FirstRunBox, ui->SecondRunBox, ui->EEdit}) {
+      control->setEnabled(false);
+    }
+    ui->KVerdict->setText(Text(kinetics::NoEndedRunText));
+    ui->EVerdict->setText(Text(kinetics::NoEndedRunText));
+  }
+
+  connect(ui->RunBox, &QComboBox::currentIndexChanged, this, &TCheckForm::RunBoxChange);
+  connect(ui->OrderGroup, &TRadioGroup::itemIndexChanged, this, &TCheckForm::OrderGroupChange);
+  connect(ui->KCheckButton, &QPushButton::clicked, this, &TCheckForm::KCheckButtonClick);
+  connect(ui->FirstRunBox, &QComboBox::currentIndexChanged, this, &TCheckForm::PairChange);
+  connect(ui->SecondRunBox, &QComboBox::currentIndexChanged, this, &TCheckForm::PairChange);
+  connect(ui->ECheckButton, &QPushButton::clicked, this, &TCheckForm::ECheckButtonClick);
+  connect(ui->CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  OrderGroupChange();
+  if (!runs.empty()) {
+    RunBoxChange();
+    PairChange();
+  }
+  EnableECheck();
+}
+
+TCheckForm::~TCheckForm() = default;
+
+void TCheckForm::RunBoxChange() {
+  ui->KVerdict->clear();
+  ui->KAttempts->setText(
+      Text(kinetics::AttemptsText(kinetics::RateConstantAttemptsLeft(log, ChosenRun()))));
+  EnableKCheck();
+}
+
+void TCheckForm::OrderGroupChange() {
+  const int order = ui->OrderGroup->itemIndex();
+  const QString unit = order < 0 ? QString() : Text(kinetics::RateConstantUnit(order));
+  ui->KUnit->setText(unit);
+  ui->KEdit->setAccessibleName(unit.isEmpty() ? QStringLiteral("k") : QStringLiteral("k, ") + unit);
+  EnableKCheck();
+}
+
+void TCheckForm::KCheckButtonClick() {
+  const kinetics::CheckResult result = kinetics::CheckRateConstant(
+      log, ChosenRun(), ui->OrderGroup->itemIndex(), ui->KEdit->text().toStdString());
+  ui->KVerdict->setText(Text(result.verdict));
+  ui->KAttempts->setText(Text(result.attempts));
+  EnableKCheck();
+}
+
+void TCheckForm::PairChange() {
+  ui->EVerdict->clear();
+  ui->EAttempts->setText(Text(kinetics::AttemptsText(kinetics::ActivationEnergyAttemptsLeft(
+      log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox)))));
+  EnableECheck();
+}
+
+void TCheckForm::ECheckButtonClick() {
+  const kinetics::CheckResult result = kinetics::CheckActivationEnergy(
+      log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox), ui->EEdit->text().toStdString());
+  ui->EVerdict->setText(Text(result.verdict));
+  if (!result.attempts.empty()) {
+    ui->EAttempts->setText(Text(result.attempts));
+  }
+  EnableECheck();
+}
+
+void TCheckForm::keyPressEvent(QKeyEvent* event) {
+  // No button is a default: Enter checks the part whose box or button has the
+  // focus, so it never spends an attempt of the other part.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    QWidget* focus = focusWidget();
+    QPushButton* button = qobject_cast<QPushButton*>(focus);
+    if (focus == ui->KEdit) {
+      button = ui->KCheckButton;
+    } else if (focus == ui->EEdit) {
+      button = ui->ECheckButton;
+    }
+    if (button != nullptr && button->isEnabled()) {
+      button->click();
+    }
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+int TCheckForm::ChosenRun() const { return RunOf(*ui->RunBox); }
+
+void TCheckForm::EnableKCheck() {
+  ui->KCheckButton->setEnabled(ChosenRun() != 0 && ui->OrderGroup->itemIndex() >= 0 &&
+                               kinetics::RateConstantAttemptsLeft(log, ChosenRun()) > 0);
+}
+
+void TCheckForm::EnableECheck() {
+  const int first = RunOf(*ui->FirstRunBox);
+  const int second = RunOf(*ui->SecondRunBox);
+  ui->ECheckButton->setEnabled(first != 0 && second != 0 &&
+                               kinetics::ActivationEnergyAttemptsLeft(log, first, second) > 0);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+#include "experiment/RunLog.h"
+
+namespace Ui {
+class TCheckForm;
+}
+
+class QKeyEvent;
+
+// The student's check of the worked-out order with k of one run and E of two.
+// The verdicts, the attempts and their record in the log are the core's; the
+// window only offers the ended runs and shows what the core answers. Nothing
+// here shows the drawn order or a true value.
+class TCheckForm : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TCheckForm(kinetics::RunLog& log, QWidget* parent = nullptr);
+  ~TCheckForm() override;
+
+public slots:
+  void RunBoxChange();
+  void OrderGroupChange();
+  void KCheckButtonClick();
+  void PairChange();
+  void ECheckButtonClick();
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  int ChosenRun() const;
+  void EnableKCheck();
+  void EnableECheck();
+
+  std::unique_ptr<Ui::TCheckForm> ui;
+  kinetics::RunLog& log;
+};

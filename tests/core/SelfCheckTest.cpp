@@ -1,0 +1,372 @@
+#include "experiment/SelfCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "CaseName.h"
+#include "experiment/NumberText.h"
+
+namespace kinetics {
+namespace {
+
+constexpr int WithoutCatalyst = 0;
+constexpr int WithCatalyst = 1;
+constexpr int FirstOrder = 0;
+constexpr int SecondOrder = 1;
+
+// A number as a student might type it: seven digits, a comma, a small "e".
+std::string Typed(double value) {
+  std::array<char, 40> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::scientific, 6);
+  std::string text(buffer.data(), result.ptr);
+  text[1] = ',';
+  return text;
+}
+
+// Runs the lab work as a student does and keeps the session's log.
+class Lab : public ::testing::Test {
+protected:
+  ExperimentState state;
+  std::mt19937 random{11};
+  RunLog log;
+
+  void SetUp() override { SetLocaleDecimalSeparator(','); }
+  void TearDown() override { SetLocaleDecimalSeparator('.'); }
+
+  // Starts a run and takes `readings` readings, one every 60 s from 0 on; five
+  // end it, fewer leave it going. Answers the run's number.
+  int Run(int catalyst, int order, std::string_view temperature, int readings = 5) {
+    ResetRun(state);
+    const StartResult start = StartRun(state, catalyst, order, temperature, random);
+    log.BeginRun(state, start, catalyst, order, {2026, 3, 9, 10, 0, 0});
+    for (int i = 0; i < readings; ++i) {
+      while (state.ElapsedSeconds < 60 * i) {
+        TickRun(state);
+      }
+      log.AddReading(state, RecordReading(state));
+    }
+    return log.Runs().back().number;
+  }
+  const RunEntry& Entry(int run) const { return log.Runs()[static_cast<std::size_t>(run - 1)]; }
+  double TrueK(int run) const { return Entry(run).model.rateConstant; }
+
+  // k as the student works it out from the last reading of a run.
+  double KFromReadings(int run) const {
+    const LoggedReading& last = Entry(run).readings.back();
+    return Entry(run).model.reactionOrder == 1 ? -std::log(last.concentration) / last.seconds
+                                               : (1.0 / last.concentration - 1.0) / last.seconds;
+  }
+};
+
+std::vector<int> Numbers(const std::vector<RunChoice>& choices) {
+  std::vector<int> numbers;
+  for (const RunChoice& choice : choices) {
+    numbers.push_back(choice.number);
+  }
+  return numbers;
+}
+
+struct NumberCase {
+  const char* name;
+  const char* text;
+  std::optional<double> expected;
+};
+
+class TypedNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(TypedNumber, ReadsWhatAStudentWritesOrNothing) {
+  const NumberCase& c = GetParam();
+  for (const char locale : {',', '.'}) {
+    SetLocaleDecimalSeparator(locale);
+    EXPECT_EQ(ReadTypedNumber(c.text), c.expected) << '"' << c.text << "\" under " << locale;
+  }
+  SetLocaleDecimalSeparator('.');
+}
+
+std::optional<double> Unreadable() { return std::nullopt; }
+
+INSTANTIATE_TEST_SUITE_P(
+    SelfCheck, TypedNumber,
+    ::testing::Values(
+        NumberCase{"comma", "0,0018", 0.0018}, NumberCase{"full_stop", "0.0018", 0.0018},
+        NumberCase{"integer", "16000", 16000.0},
+        NumberCase{"small_exponent_with_comma", "1,8e-3", 1.8e-3},
+        NumberCase{"capital_exponent_two_digits", "1.8E-03", 1.8e-3},
+        NumberCase{"exponent_with_plus", "1,6E+4", 16000.0},
+        NumberCase{"exponent_without_sign", "16e2", 1600.0},
+        NumberCase{"leading_full_stop", ".0018", 0.0018},
+        NumberCase{"leading_comma", ",0018", 0.0018},
+        NumberCase{"trailing_separator", "16000.", 16000.0},
+        NumberCase{"spaces_and_tab_around", "  \t1,8e-3 \t", 1.8e-3},
+        NumberCase{"many_digits", "0,001804123456789012345", 0.001804123456789012345},
+        NumberCase{"empty", "", Unreadable()}, NumberCase{"blanks_only", "   ", Unreadable()},
+        NumberCase{"word", "много", Unreadable()},
+        NumberCase{"unit_typed_along", "1,8e-3 1/c", Unreadable()},
+        NumberCase{"space_inside", "1,8 e-3", Unreadable()},
+        NumberCase{"digit_groups", "16 000", Unreadable()},
+        NumberCase{"two_separators", "1.600,5", Unreadable()},
+        NumberCase{"lone_separator", ",", Unreadable()},
+        NumberCase{"exponent_without_digits", "1,8e", Unreadable()},
+        NumberCase{"exponent_sign_only", "1,8e-", Unreadable()},
+        NumberCase{"exponent_without_mantissa", "e-3", Unreadable()},
+        NumberCase{"separator_then_exponent", ".e-3", Unreadable()},
+        NumberCase{"negative", "-1,8e-3", Unreadable()},
+        NumberCase{"plus_sign", "+1,8e-3", Unreadable()}, NumberCase{"zero", "0,000", Unreadable()},
+        NumberCase{"beyond_any_double", "1e400", Unreadable()},
+        NumberCase{"below_any_double", "1e-400", Unreadable()},
+        NumberCase{"infinity_word", "inf", Unreadable()},
+        NumberCase{"hexadecimal", "0x1p-9", Unreadable()},
+        NumberCase{"cyrillic_e", "1,8е-3", Unreadable()},
+        NumberCase{"newline_after", "1,8e-3\n", Unreadable()}),
+    CaseName());
+
+TEST(SelfCheck, ReadingNeitherTrapsNorLeavesFlags) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO);
+  EXPECT_EQ(ReadTypedNumber("9e99999"), std::nullopt);
+  EXPECT_EQ(ReadTypedNumber("1e-99999"), std::nullopt);
+  EXPECT_EQ(ReadTypedNumber("1,8e-3"), 1.8e-3);
+  const int trapped = fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(trapped, FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+struct RateCase {
+  const char* name;
+  int runOrder;     // the order the run was started with
+  int claimedOrder; // the order the student claims
+  double factor;    // the typed k over the run's k
+  CheckOutcome expected;
+};
+
+class RateConstantVerdict : public Lab, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(RateConstantVerdict, JudgesOrderAndKTogether) {
+  const RateCase& c = GetParam();
+  const int run = Run(WithCatalyst, c.runOrder, "320");
+  const CheckResult result =
+      CheckRateConstant(log, run, c.claimedOrder, Typed(TrueK(run) * c.factor));
+  EXPECT_EQ(result.outcome, c.expected);
+  EXPECT_EQ(result.verdict,
+            c.expected == CheckOutcome::Right ? RateConstantRightText : RateConstantWrongText);
+  EXPECT_EQ(result.attempts, "Осталось попыток: 2");
+  ASSERT_EQ(log.Checks().size(), 1u);
+  EXPECT_EQ(log.Checks()[0].correct, c.expected == CheckOutcome::Right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelfCheck, RateConstantVerdict,
+    ::testing::Values(
+        RateCase{"first_exact", FirstOrder, FirstOrder, 1.0, CheckOutcome::Right},
+        RateCase{"first_2_9_percent_low", FirstOrder, FirstOrder, 0.971, CheckOutcome::Right},
+        RateCase{"first_2_9_percent_high", FirstOrder, FirstOrder, 1.029, CheckOutcome::Right},
+        RateCase{"first_3_1_percent_low", FirstOrder, FirstOrder, 0.969, CheckOutcome::Wrong},
+        RateCase{"first_3_1_percent_high", FirstOrder, FirstOrder, 1.031, CheckOutcome::Wrong},
+        RateCase{"second_2_9_percent_low", SecondOrder, SecondOrder, 0.971, CheckOutcome::Right},
+        RateCase{"second_2_9_percent_high", SecondOrder, SecondOrder, 1.029, CheckOutcome::Right},
+        RateCase{"second_3_1_percent_low", SecondOrder, SecondOrder, 0.969, CheckOutcome::Wrong},
+        RateCase{"second_3_1_percent_high", SecondOrder, SecondOrder, 1.031, CheckOutcome::Wrong},
+        RateCase{"right_k_claimed_second", FirstOrder, SecondOrder, 1.0, CheckOutcome::Wrong},
+        RateCase{"right_k_claimed_first", SecondOrder, FirstOrder, 1.0, CheckOutcome::Wrong},
+        RateCase{"right_order_other_magnitude", FirstOrder, FirstOrder, 10.0, CheckOutcome::Wrong}),
+    CaseName());
+
+TEST_F(Lab, DrawnOrderIsJudgedAsItWasDrawn) {
+  for (int i = 0; i < 8; ++i) {
+    const int run = Run(WithoutCatalyst, 2, "300");
+    const int drawn = Entry(run).model.reactionOrder - 1;
+    EXPECT_EQ(CheckRateConstant(log, run, drawn, Typed(TrueK(run))).outcome, CheckOutcome::Right);
+    EXPECT_EQ(CheckRateConstant(log, run, 1 - drawn, Typed(TrueK(run))).outcome,
+              CheckOutcome::Wrong);
+  }
+}
+
+TEST_F(Lab, KFromTheReadingsPasses) {
+  const int first = Run(WithoutCatalyst, FirstOrder, "300,5");
+  const int second = Run(WithCatalyst, SecondOrder, "340");
+  EXPECT_EQ(CheckRateConstant(log, first, FirstOrder, Typed(KFromReadings(first))).outcome,
+            CheckOutcome::Right);
+  EXPECT_EQ(CheckRateConstant(log, second, SecondOrder, Typed(KFromReadings(second))).outcome,
+            CheckOutcome::Right);
+}
+
+TEST_F(Lab, ThreeAttemptsPerRunThenRefused) {
+  const int run = Run(WithCatalyst, FirstOrder, "300");
+  const int other = Run(WithCatalyst, FirstOrder, "330");
+  const std::string wrong = Typed(TrueK(run) * 2);
+
+  CheckResult result = CheckRateConstant(log, run, FirstOrder, wrong);
+  EXPECT_EQ(result.attempts, "Осталось попыток: 2");
+  result = CheckRateConstant(log, run, FirstOrder, "не знаю");
+  EXPECT_EQ(result.outcome, CheckOutcome::Unreadable);
+  EXPECT_EQ(result.verdict, UnreadableNumberText);
+  EXPECT_EQ(result.attempts, "Осталось попыток: 2") << "unreadable text costs nothing";
+  result = CheckRateConstant(log, run, FirstOrder, wrong);
+  EXPECT_EQ(result.attempts, "Осталось попыток: 1");
+  result = CheckRateConstant(log, run, FirstOrder, Typed(TrueK(run)));
+  EXPECT_EQ(result.outcome, CheckOutcome::Right);
+  EXPECT_EQ(result.attempts, AttemptsSpentText);
+  EXPECT_EQ(RateConstantAttemptsLeft(log, run), 0);
+
+  result = CheckRateConstant(log, run, FirstOrder, Typed(TrueK(run)));
+  EXPECT_EQ(result.outcome, CheckOutcome::AttemptsSpent);
+  EXPECT_EQ(result.attempts, AttemptsSpentText);
+  EXPECT_EQ(log.Checks().size(), 3u) << "the fourth is not kept";
+  EXPECT_EQ(log.Checks()[2].attempt, 3);
+
+  EXPECT_EQ(RateConstantAttemptsLeft(log, other), 3) << "each run has its own";
+  EXPECT_EQ(CheckRateConstant(log, other, FirstOrder, wrong).attempts, "Осталось попыток: 2");
+}
+
+TEST_F(Lab, ProtocolLinesShowWhatWasChecked) {
+  Run(WithCatalyst, SecondOrder, "300");
+  const int run = Run(WithoutCatalyst, FirstOrder, "тепло"); // 283 K: k = 1,804E-03
+  CheckRateConstant(log, run, FirstOrder, "1,8e-3");
+  CheckRateConstant(log, run, SecondOrder, " 0.0018045 ");
+  const int cool = Run(WithCatalyst, SecondOrder, "330");
+  CheckActivationEnergy(log, 1, cool, "1.6E4");
+  CheckActivationEnergy(log, cool, 1, "20000");
+
+  ASSERT_EQ(log.Checks().size(), 4u);
+  EXPECT_EQ(log.Checks()[0].line,
+            "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3");
+  EXPECT_EQ(log.Checks()[1].line,
+            "Проверка k, опыт 2: второй, k = 1,8045E-03 — неверно, попытка 2 из 3");
+  EXPECT_EQ(log.Checks()[2].line, "Проверка E, опыты 1 и 3: E = 1,60E+04 — верно, попытка 1 из 3");
+  EXPECT_EQ(log.Checks()[3].line,
+            "Проверка E, опыты 3 и 1: E = 2,0000E+04 — неверно, попытка 2 из 3")
+      << "a pair in either order is one pair";
+  EXPECT_EQ(log.Checks()[1].typedText, " 0.0018045 ");
+  EXPECT_EQ(log.Checks()[3].kind, CheckKind::ActivationEnergy);
+  EXPECT_EQ(log.Checks()[3].secondRun, 1);
+  EXPECT_EQ(ActivationEnergyAttemptsLeft(log, 1, cool), 1);
+}
+
+struct EnergyCase {
+  const char* name;
+  int secondCatalyst;
+  const char* firstTemperature;
+  const char* secondTemperature;
+  double factor; // the typed E over E computed from the readings with R = 8.314
+  CheckOutcome expected;
+};
+
+class ActivationEnergyVerdict : public Lab, public ::testing::WithParamInterface<EnergyCase> {};
+
+TEST_P(ActivationEnergyVerdict, NeedsAFairPairAndE) {
+  const EnergyCase& c = GetParam();
+  const int first = Run(WithCatalyst, FirstOrder, c.firstTemperature);
+  const int second = Run(c.secondCatalyst, SecondOrder, c.secondTemperature);
+  // ln(k1/k2) = (E/R)(1/T2 − 1/T1), the way the student works it out.
+  const double t1 = Entry(first).model.temperature;
+  const double t2 = Entry(second).model.temperature;
+  const double energy =
+      t1 == t2 ? 0.0
+               : 8.314 * std::log(KFromReadings(first) / KFromReadings(second)) / (1 / t2 - 1 / t1);
+
+  const CheckResult result = CheckActivationEnergy(log, first, second, Typed(energy * c.factor));
+  EXPECT_EQ(result.outcome, c.expected);
+  switch (c.expected) {
+  case CheckOutcome::Right:
+    EXPECT_EQ(result.verdict, ActivationEnergyRightText);
+    EXPECT_EQ(result.attempts, "Осталось попыток: 2");
+    break;
+  case CheckOutcome::Wrong:
+    EXPECT_EQ(result.verdict, ActivationEnergyWrongText);
+    EXPECT_EQ(result.attempts, "Осталось попыток: 2");
+    break;
+  default:
+    EXPECT_EQ(result.verdict, PairRefusedText);
+    EXPECT_TRUE(log.Checks().empty()) << "a refused pair costs nothing";
+    EXPECT_EQ(ActivationEnergyAttemptsLeft(log, first, second), 3);
+    break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelfCheck, ActivationEnergyVerdict,
+    ::testing::Values(
+        EnergyCase{"r_8_314_span_30", WithCatalyst, "300", "330", 1.0, CheckOutcome::Right},
+        EnergyCase{"r_8_314_span_60_downwards", WithCatalyst, "350", "290", 1.0,
+                   CheckOutcome::Right},
+        EnergyCase{"span_30_with_decimals", WithCatalyst, "300,1", "330.1", 1.0,
+                   CheckOutcome::Right},
+        EnergyCase{"span_29_refused", WithCatalyst, "300", "329", 1.0, CheckOutcome::NotCheckable},
+        EnergyCase{"same_temperature_refused", WithCatalyst, "300", "300", 1.0,
+                   CheckOutcome::NotCheckable},
+        EnergyCase{"other_catalyst_refused", WithoutCatalyst, "300", "340", 1.0,
+                   CheckOutcome::NotCheckable},
+        EnergyCase{"9_9_percent_low", WithCatalyst, "290", "340", 0.901, CheckOutcome::Right},
+        EnergyCase{"9_9_percent_high", WithCatalyst, "290", "340", 1.099, CheckOutcome::Right},
+        EnergyCase{"10_2_percent_low", WithCatalyst, "290", "340", 0.898, CheckOutcome::Wrong},
+        EnergyCase{"10_2_percent_high", WithCatalyst, "290", "340", 1.102, CheckOutcome::Wrong},
+        EnergyCase{"e_without_catalyst", WithCatalyst, "290", "340", 1.25, CheckOutcome::Wrong}),
+    CaseName());
+
+TEST_F(Lab, SameRunTwiceIsNoPair) {
+  const int run = Run(WithCatalyst, FirstOrder, "300");
+  const CheckResult result = CheckActivationEnergy(log, run, run, "16000");
+  EXPECT_EQ(result.outcome, CheckOutcome::NotCheckable);
+  EXPECT_EQ(result.verdict, PairRefusedText);
+}
+
+TEST_F(Lab, ThreeAttemptsPerPairThenRefused) {
+  const int a = Run(WithCatalyst, FirstOrder, "290");
+  const int b = Run(WithCatalyst, FirstOrder, "340");
+  const int c = Run(WithCatalyst, FirstOrder, "390");
+  EXPECT_EQ(CheckActivationEnergy(log, a, b, "1").attempts, "Осталось попыток: 2");
+  EXPECT_EQ(CheckActivationEnergy(log, b, a, "э").outcome, CheckOutcome::Unreadable);
+  EXPECT_EQ(CheckActivationEnergy(log, b, a, "2").attempts, "Осталось попыток: 1");
+  EXPECT_EQ(CheckActivationEnergy(log, a, b, "16000").attempts, AttemptsSpentText);
+  EXPECT_EQ(CheckActivationEnergy(log, b, a, "16000").outcome, CheckOutcome::AttemptsSpent);
+  EXPECT_EQ(log.Checks().size(), 3u);
+  EXPECT_EQ(ActivationEnergyAttemptsLeft(log, a, c), 3) << "another pair has its own";
+  EXPECT_EQ(RateConstantAttemptsLeft(log, a), 3) << "k and E are counted apart";
+}
+
+TEST_F(Lab, OnlyEndedRunsCanBeChosen) {
+  const int ended = Run(WithCatalyst, FirstOrder, "300");
+  const int reset = Run(WithCatalyst, FirstOrder, "320", 2);
+  log.EndRun(RunEnd::Reset);
+  const int going = Run(WithCatalyst, FirstOrder, "350", 3);
+  EXPECT_EQ(Numbers(CheckableRuns(log)), (std::vector<int>{ended, reset}));
+
+  const std::string k = Typed(TrueK(going));
+  EXPECT_EQ(CheckRateConstant(log, going, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
+  EXPECT_EQ(CheckRateConstant(log, 99, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
+  EXPECT_EQ(CheckRateConstant(log, ended, -1, k).outcome, CheckOutcome::NotCheckable)
+      << "no order chosen";
+  EXPECT_EQ(CheckActivationEnergy(log, ended, going, "16000").outcome, CheckOutcome::NotCheckable);
+  EXPECT_TRUE(log.Checks().empty());
+
+  log.EndRun(RunEnd::WindowClosed);
+  EXPECT_EQ(Numbers(CheckableRuns(log)), (std::vector<int>{ended, reset, going}));
+  EXPECT_EQ(CheckActivationEnergy(log, ended, going, "16000").outcome, CheckOutcome::Right);
+}
+
+TEST_F(Lab, ListAndUnitTexts) {
+  Run(WithCatalyst, FirstOrder, "300.5");
+  Run(WithoutCatalyst, FirstOrder, "");
+  const std::vector<RunChoice> choices = CheckableRuns(log);
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[0].text, "опыт 1, T = 300,5");
+  EXPECT_EQ(choices[1].text, "опыт 2, T = 283");
+  EXPECT_EQ(RateConstantUnit(FirstOrder), "1/c");
+  EXPECT_EQ(RateConstantUnit(SecondOrder), "л/(моль·c)");
+  const std::string_view second = RateConstantUnit(SecondOrder);
+  EXPECT_EQ(RateConstantUnit(FirstOrder).back(), 'c') << "a Latin c, as the table's";
+  EXPECT_EQ(second.substr(second.size() - 2), "c)") << "a Latin c, as the table's";
+  EXPECT_EQ(AttemptsText(3), "Осталось попыток: 3");
+  EXPECT_EQ(AttemptsText(0), AttemptsSpentText);
+}
+
+} // namespace
+} // namespace kinetics

@@ -1,0 +1,407 @@
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+#include <random>
+
+#include "FormsTest.h"
+#include "experiment/NumberText.h"
+#include "experiment/SelfCheck.h"
+#include "forms/UCheckForm.h"
+#include "forms/widgets/TRadioGroup.h"
+
+namespace {
+
+constexpr int WithoutCatalyst = 0;
+constexpr int WithCatalyst = 1;
+constexpr int FirstOrder = 0;
+constexpr int SecondOrder = 1;
+constexpr int RandomOrder = 2;
+
+const QString Right = QStringLiteral("Верно: порядок и k совпадают (в пределах 3 %)");
+const QString Wrong = QStringLiteral("Неверно: порядок или k не совпадают");
+const QString Spent = QStringLiteral("Попытки для этого опыта исчерпаны");
+const QString Unreadable = QStringLiteral("Не удалось прочитать число");
+
+// A session's log, filled as the lab window fills it.
+struct Session {
+  kinetics::ExperimentState state;
+  std::mt19937 random{5};
+  kinetics::RunLog log;
+
+  // Five readings, one a minute; `end` false leaves the run going after three.
+  const kinetics::RunEntry& run(int catalyst, int order, const char* temperature, bool end = true) {
+    kinetics::ResetRun(state);
+    const auto start = kinetics::StartRun(state, catalyst, order, temperature, random);
+    log.BeginRun(state, start, catalyst, order, {2026, 3, 9, 10, 0, 0});
+    for (int i = 0; i < (end ? 5 : 3); ++i) {
+      while (state.ElapsedSeconds < 60 * i) {
+        kinetics::TickRun(state);
+      }
+      log.AddReading(state, kinetics::RecordReading(state));
+    }
+    return log.Runs().back();
+  }
+};
+
+// The check window as a student meets it.
+struct CheckWindow {
+  TCheckForm form;
+
+  explicit CheckWindow(kinetics::RunLog& log) : form(log) { form.show(); }
+
+  template <class Widget> Widget* control(const char* name) {
+    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+      qFatal("no control %s", name);
+    }
+    return widget;
+  }
+  QString text(const char* label) { return control<QLabel>(label)->text(); }
+  QComboBox* box(const char* name) { return control<QComboBox>(name); }
+  QPushButton* button(const char* name) { return control<QPushButton>(name); }
+  void chooseOrder(int order) {
+    ClickRadio(control<TRadioGroup>("OrderGroup")->findChildren<QRadioButton*>().at(order));
+  }
+  void type(const char* edit, const QString& text) {
+    QLineEdit* box = control<QLineEdit>(edit);
+    box->clear();
+    bool ascii = true;
+    for (const QChar c : text) {
+      ascii = ascii && c.unicode() < 0x80;
+    }
+    if (ascii) {
+      QTest::keyClicks(box, text);
+    } else { // keyClicks takes Latin-1 only; a layout's key sends its text
+      QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text, Qt::NoModifier);
+    }
+  }
+  void checkK(int order, const QString& k) {
+    chooseOrder(order);
+    type("KEdit", k);
+    QTest::mouseClick(button("KCheckButton"), Qt::LeftButton);
+  }
+  void checkE(const QString& energy) {
+    type("EEdit", energy);
+    QTest::mouseClick(button("ECheckButton"), Qt::LeftButton);
+  }
+  // Every text the window shows or hands to a screen reader.
+  QStringList allTexts() {
+    QStringList texts{form.windowTitle()};
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+      texts << widget->accessibleName() << widget->accessibleDescription() << widget->toolTip();
+      if (auto* label = qobject_cast<QLabel*>(widget)) {
+        texts << label->text();
+      } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        texts << button->text();
+      } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        for (int i = 0; i < box->count(); ++i) {
+          texts << box->itemText(i);
+        }
+      } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        texts << edit->text() << edit->placeholderText();
+      }
+    }
+    texts.removeAll(QString());
+    return texts;
+  }
+};
+
+// A number with the locale's comma, as a student types it.
+QString Typed(double value) { return QString::number(value, 'e', 6).replace('.', ','); }
+
+} // namespace
+
+class CheckFormTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { kinetics::SetLocaleDecimalSeparator(','); }
+  void cleanup() { kinetics::SetLocaleDecimalSeparator('.'); }
+
+  void offersTheEndedRunsLastFirst() {
+    Session session;
+    session.run(WithCatalyst, FirstOrder, "300");
+    session.run(WithCatalyst, SecondOrder, "340.5");
+    session.run(WithoutCatalyst, FirstOrder, "320", false); // going
+    CheckWindow window(session.log);
+
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("Проверка расчёта"));
+    const QStringList items{QStringLiteral("опыт 1, T = 300"), QStringLiteral("опыт 2, T = 340,5")};
+    for (const char* name : {"RunBox", "FirstRunBox", "SecondRunBox"}) {
+      QStringList shown;
+      for (int i = 0; i < window.box(name)->count(); ++i) {
+        shown << window.box(name)->itemText(i);
+      }
+      QCOMPARE(shown, items);
+    }
+    QCOMPARE(window.box("RunBox")->currentText(), items[1]);
+    QCOMPARE(window.box("FirstRunBox")->currentText(), items[0]);
+    QCOMPARE(window.box("SecondRunBox")->currentText(), items[1]);
+    QCOMPARE(window.text("KAttempts"), QStringLiteral("Осталось попыток: 3"));
+    QCOMPARE(window.text("EUnit"), QStringLiteral("Дж/моль"));
+
+    // No order is taken for granted: the check waits for a choice.
+    QCOMPARE(window.control<TRadioGroup>("OrderGroup")->itemIndex(), -1);
+    QCOMPARE(window.text("KUnit"), QString());
+    QVERIFY(!window.button("KCheckButton")->isEnabled());
+    window.chooseOrder(FirstOrder);
+    QCOMPARE(window.text("KUnit"), QStringLiteral("1/c"));
+    QVERIFY(window.button("KCheckButton")->isEnabled());
+    window.chooseOrder(SecondOrder);
+    QCOMPARE(window.text("KUnit"), QStringLiteral("л/(моль·c)"));
+    QCOMPARE(window.control<QLineEdit>("KEdit")->accessibleName(), QStringLiteral("k, л/(моль·c)"));
+    QVERIFY(window.button("ECheckButton")->isEnabled());
+  }
+
+  void oneWrongTryThenARightOne() {
+    Session session;
+    session.run(WithCatalyst, FirstOrder, "300");
+    const double k = session.run(WithoutCatalyst, SecondOrder, "330").model.rateConstant;
+    CheckWindow window(session.log);
+
+    window.checkK(FirstOrder, Typed(k));
+    QCOMPARE(window.text("KVerdict"), Wrong);
+    QCOMPARE(window.text("KAttempts"), QStringLiteral("Осталось попыток: 2"));
+    window.checkK(SecondOrder, Typed(k * 1.02));
+    QCOMPARE(window.text("KVerdict"), Right);
+    QCOMPARE(window.text("KAttempts"), QStringLiteral("Осталось попыток: 1"));
+
+    const auto& checks = session.log.Checks();
+    QCOMPARE(checks.size(), std::size_t{2});
+    QVERIFY(!checks[0].correct);
+    QVERIFY(checks[1].correct);
+    QCOMPARE(checks[1].run, 2);
+    QVERIFY(QString::fromStdString(checks[1].line)
+                .startsWith(QStringLiteral("Проверка k, опыт 2: второй, k = ")));
+
+    // Another run has its attempts of its own; the verdict goes with the run.
+    window.box("RunBox")->setCurrentIndex(0);
+    QCOMPARE(window.text("KVerdict"), QString());
+    QCOMPARE(window.text("KAttempts"), QStringLiteral("Осталось попыток: 3"));
+  }
+
+  void spentAttemptsGreyTheRunAlsoWhenOpenedAgain() {
+    Session session;
+    session.run(WithCatalyst, FirstOrder, "300");
+    session.run(WithCatalyst, FirstOrder, "340");
+    {
+      CheckWindow window(session.log);
+      window.chooseOrder(FirstOrder);
+      for (const char* k : {"1", "2", "3"}) {
+        QVERIFY(window.button("KCheckButton")->isEnabled());
+        window.checkK(FirstOrder, QString::fromLatin1(k));
+        QCOMPARE(window.text("KVerdict"), Wrong);
+      }
+      QCOMPARE(window.text("KAttempts"), Spent);
+      QVERIFY(!window.button("KCheckButton")->isEnabled());
+      QTest::keyClick(window.control<QLineEdit>("KEdit"), Qt::Key_Return);
+      QCOMPARE(session.log.Checks().size(), std::size_t{3});
+    }
+    CheckWindow again(session.log);
+    again.chooseOrder(FirstOrder);
+    QCOMPARE(again.box("RunBox")->currentIndex(), 1);
+    QCOMPARE(again.text("KAttempts"), Spent);
+    QVERIFY(!again.button("KCheckButton")->isEnabled());
+    again.box("RunBox")->setCurrentIndex(0);
+    QVERIFY(again.button("KCheckButton")->isEnabled());
+    QVERIFY2(again.button("ECheckButton")->isEnabled(), "k and E count apart");
+  }
+
+  void eOfAFairPairIsAccepted() {
+    Session session;
+    const kinetics::RunEntry& hot = session.run(WithCatalyst, FirstOrder, "350");
+    const double kHot = hot.model.rateConstant, tHot = hot.model.temperature;
+    const kinetics::RunEntry& cold = session.run(WithCatalyst, SecondOrder, "300");
+    const double kCold = cold.model.rateConstant, tCold = cold.model.temperature;
+    session.run(WithCatalyst, FirstOrder, "329");
+    CheckWindow window(session.log);
+
+    // Runs 2 and 3 are preselected, 29 K apart.
+    window.checkE(QStringLiteral("16000"));
+    QCOMPARE(window.text("EVerdict"), QStringLiteral("Нужны два опыта с одним катализатором и "
+                                                     "разницей температур не менее 30 K"));
+    QVERIFY(session.log.Checks().empty());
+    const QLabel* verdict = window.control<QLabel>("EVerdict");
+    QVERIFY2(verdict->heightForWidth(verdict->width()) <= verdict->height(), "the refusal fits");
+
+    window.box("FirstRunBox")->setCurrentIndex(0);
+    window.box("SecondRunBox")->setCurrentIndex(1);
+    window.checkE(Typed(8.314 * std::log(kHot / kCold) / (1 / tCold - 1 / tHot)));
+    QCOMPARE(window.text("EVerdict"), QStringLiteral("Верно: E совпадает (в пределах 10 %)"));
+    QCOMPARE(window.text("EAttempts"), QStringLiteral("Осталось попыток: 2"));
+    window.checkE(QStringLiteral("20000"));
+    QCOMPARE(window.text("EVerdict"), QStringLiteral("Неверно: E не совпадает"));
+    QCOMPARE(window.text("EAttempts"), QStringLiteral("Осталось попыток: 1"));
+
+    // The same pair the other way round shares the attempts.
+    window.box("FirstRunBox")->setCurrentIndex(1);
+    window.box("SecondRunBox")->setCurrentIndex(0);
+    QCOMPARE(window.text("EAttempts"), QStringLiteral("Осталось попыток: 1"));
+    QCOMPARE(session.log.Checks().size(), std::size_t{2});
+  }
+
+  void unreadableTextCostsNothing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addRow("empty") << QString();
+    QTest::addRow("word") << QStringLiteral("ноль");
+    QTest::addRow("space inside") << QStringLiteral("1,8 e-3");
+    QTest::addRow("two separators") << QStringLiteral("1.600,5");
+  }
+  void unreadableTextCostsNothing() {
+    QFETCH(QString, text);
+    Session session;
+    session.run(WithCatalyst, FirstOrder, "300");
+    session.run(WithCatalyst, FirstOrder, "340");
+    CheckWindow window(session.log);
+    window.checkK(FirstOrder, text);
+    QCOMPARE(window.text("KVerdict"), Unreadable);
+    QCOMPARE(window.text("KAttempts"), QStringLiteral("Осталось попыток: 3"));
+    window.checkE(text);
+    QCOMPARE(window.text("EVerdict"), Unreadable);
+    QCOMPARE(window.text("EAttempts"), QStringLiteral("Осталось попыток: 3"));
+    QVERIFY(session.log.Checks().empty());
+  }
+
+  void enterChecksOnlyThePartItIsIn() {
+    Session session;
+    session.run(WithCatalyst, FirstOrder, "300");
+    session.run(WithCatalyst, FirstOrder, "340");
+    CheckWindow window(session.log);
+    QApplication::setActiveWindow(&window.form);
+    window.chooseOrder(FirstOrder);
+    window.type("KEdit", QStringLiteral("1"));
+    window.type("EEdit", QStringLiteral("1"));
+
+    window.control<QLineEdit>("EEdit")->setFocus();
+    QTest::keyClick(window.control<QLineEdit>("EEdit"), Qt::Key_Return);
+    QCOMPARE(session.log.Checks().size(), std::size_t{1});
+    QCOMPARE(session.log.Checks()[0].kind, kinetics::CheckKind::ActivationEnergy);
+    QCOMPARE(window.text("KVerdict"), QString());
+
+    window.control<QLineEdit>("KEdit")->setFocus();
+    QTest::keyClick(window.control<QLineEdit>("KEdit"), Qt::Key_Return);
+    QCOMPARE(session.log.Checks().size(), std::size_t{2});
+    QCOMPARE(session.log.Checks()[1].kind, kinetics::CheckKind::RateConstant);
+    QVERIFY(window.form.isVisible());
+
+    window.button("CloseButton")->setFocus();
+    QTest::keyClick(window.button("CloseButton"), Qt::Key_Return);
+    QVERIFY(!window.form.isVisible());
+    QCOMPARE(session.log.Checks().size(), std::size_t{2});
+  }
+
+  void noTextNamesTheDrawnOrderOrATrueValue() {
+    Session session;
+    const kinetics::RunEntry& run = session.run(WithoutCatalyst, RandomOrder, "310");
+    const QString k = QString::fromStdString(kinetics::FormatConcentration(run.model.rateConstant));
+    CheckWindow window(session.log);
+    window.checkK(FirstOrder, QStringLiteral("1"));
+    window.checkK(SecondOrder, QStringLiteral("1"));
+    window.checkE(QStringLiteral("1"));
+
+    const QList<QRadioButton*> choices =
+        window.control<TRadioGroup>("OrderGroup")->findChildren<QRadioButton*>();
+    for (const QString& text : window.allTexts()) {
+      QVERIFY2(!text.contains(k.left(5)) && !text.contains(QStringLiteral("20000")) &&
+                   !text.contains(QStringLiteral("2,0")),
+               qPrintable(text));
+      if (text.contains(QStringLiteral("первый")) || text.contains(QStringLiteral("второй"))) {
+        QVERIFY2(text == choices[0]->text() || text == choices[1]->text(), qPrintable(text));
+      }
+    }
+  }
+
+  // A list is named by its label, as Qt gives a screen reader on this
+  // platform: its own name is its current item.
+  void everyControlHasAName_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addRow("run list") << "RunBox" << QAccessible::ComboBox
+                              << QStringLiteral("опыт 1, T = 300") << QStringLiteral("Опыт:");
+    QTest::addRow("order group") << "OrderGroup" << QAccessible::Grouping
+                                 << QStringLiteral("Порядок реакции") << QString();
+    QTest::addRow("k box") << "KEdit" << QAccessible::EditableText << QStringLiteral("k")
+                           << QStringLiteral("k =");
+    QTest::addRow("k button") << "KCheckButton" << QAccessible::Button
+                              << QStringLiteral("Проверить k") << QString();
+    QTest::addRow("first run list")
+        << "FirstRunBox" << QAccessible::ComboBox << QStringLiteral("опыт 1, T = 300")
+        << QStringLiteral("Первый опыт:");
+    QTest::addRow("second run list")
+        << "SecondRunBox" << QAccessible::ComboBox << QStringLiteral("опыт 1, T = 300")
+        << QStringLiteral("Второй опыт:");
+    QTest::addRow("E box") << "EEdit" << QAccessible::EditableText << QStringLiteral("E, Дж/моль")
+                           << QStringLiteral("E =");
+    QTest::addRow("E button") << "ECheckButton" << QAccessible::Button
+                              << QStringLiteral("Проверить E") << QString();
+    QTest::addRow("close button") << "CloseButton" << QAccessible::Button
+                                  << QStringLiteral("Закрыть") << QString();
+  }
+  void everyControlHasAName() {
+    QFETCH(QString, object);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    Session session;
+    session.run(WithCatalyst, FirstOrder, "300");
+    CheckWindow window(session.log);
+    QAccessibleInterface* control =
+        QAccessible::queryAccessibleInterface(window.form.findChild<QObject*>(object));
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->role(), role);
+    QCOMPARE(control->text(QAccessible::Name), name);
+    if (!label.isNull()) {
+      QStringList labels; // the enclosing group is one too
+      for (const auto& relation : control->relations(QAccessible::Label)) {
+        labels << relation.first->text(QAccessible::Name);
+      }
+      QVERIFY2(labels.contains(label), qPrintable(labels.join(u'|')));
+    }
+  }
+
+  void emptyLogOffersNothingToCheck() {
+    Session session;
+    session.run(WithCatalyst, FirstOrder, "300", false); // still going
+    CheckWindow window(session.log);
+    QCOMPARE(window.box("RunBox")->count(), 0);
+    QVERIFY(!window.button("KCheckButton")->isEnabled());
+    QVERIFY(!window.button("ECheckButton")->isEnabled());
+    QVERIFY(!window.control<QLineEdit>("KEdit")->isEnabled());
+    QCOMPARE(window.text("KVerdict"), QStringLiteral("Проверить можно только законченный опыт"));
+    QVERIFY(window.button("CloseButton")->isEnabled());
+  }
+
+  void noCaptionIsCutOffAndTheWindowIsFixed() {
+    Session session;
+    const double k = session.run(WithCatalyst, SecondOrder, "300,25").model.rateConstant;
+    CheckWindow window(session.log);
+    const auto fits = [&] {
+      for (const QLabel* label : window.form.findChildren<QLabel*>()) {
+        const bool fitsLine = label->sizeHint().width() <= label->width();
+        const bool fitsWrapped = label->heightForWidth(label->width()) <= label->height();
+        QVERIFY2(label->wordWrap() ? fitsWrapped : fitsLine, qPrintable(label->text()));
+      }
+    };
+    window.checkK(FirstOrder, QStringLiteral("1"));
+    fits();
+    window.checkK(SecondOrder, Typed(k)); // the wider unit, the longer verdict
+    fits();
+    for (const QAbstractButton* button : window.form.findChildren<QAbstractButton*>()) {
+      QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
+    }
+    QCOMPARE(window.form.minimumSize(), window.form.maximumSize());
+    QVERIFY(window.form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!window.form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  }
+};
+
+KINETICS_TEST_MAIN(CheckFormTest)
+#include "CheckFormTest.moc"
