@@ -130,6 +130,14 @@ std::string RunText(const RunEntry& run) {
   return text;
 }
 
+PlotSeries PlotSeriesOf(const RunEntry& run) {
+  PlotSeries series{run.number, run.temperatureText, {}};
+  for (const LoggedReading& reading : run.readings) {
+    series.points.push_back({reading.seconds, reading.concentration, reading.concentrationText});
+  }
+  return series;
+}
+
 std::string LogText(const RunLog& log) {
   std::string text;
   for (const RunEntry& run : log.Runs()) {
@@ -155,6 +163,7 @@ Protocol MakeProtocol(const RunLog& log, std::string_view student, WallClockTime
     }
     entry.conditions = Conditions(run);
     entry.table = Table(run);
+    entry.plot = PlotSeriesOf(run);
     protocol.runs.push_back(std::move(entry));
   }
   if (!log.Checks().empty()) {

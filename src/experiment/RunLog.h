@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "experiment/Experiment.h"
+#include "experiment/PlotScale.h"
 
 namespace kinetics {
 
@@ -113,6 +114,9 @@ private:
   std::string student;
 };
 
+// The run's readings as the plot draws them.
+PlotSeries PlotSeriesOf(const RunEntry& run);
+
 // "ЧЧ:ММ:СС" and "ДД.ММ.ГГГГ".
 std::string FormatClockTime(const WallClockTime& time);
 std::string FormatDate(const WallClockTime& time);
@@ -141,6 +145,7 @@ struct ProtocolRun {
   std::string heading; // "Опыт 2, начало 10:15:00", ", идёт" while going
   std::vector<LabelledText> conditions;
   std::vector<std::array<std::string, 3>> table; // header row first
+  PlotSeries plot;                               // the readings for the run's C(t) plot
 };
 
 // What the printed protocol holds, in reading order; no computed constant and

@@ -1,15 +1,18 @@
 #include "forms/ProtocolDocument.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QUrl>
 
 #include "forms/CoreText.h"
 #include "forms/PlainMessage.h"
+#include "forms/widgets/TPlot.h"
 
 namespace {
 
@@ -36,6 +39,30 @@ void InsertTable(QTextCursor& cursor, const std::vector<std::array<QString, 3>>&
     }
   }
   cursor.movePosition(QTextCursor::End);
+}
+
+// The run's C(t) plot below its tables. Drawn as an image three times the
+// size it takes on the page, so that it stays sharp on paper.
+void InsertPlot(QTextCursor& cursor, QTextDocument& document, const kinetics::PlotSeries& run) {
+  constexpr int Scale = 3;
+  const QSizeF onPage(400, 220);
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(9 * Scale);
+  const std::vector<kinetics::PlotSeries> series{run};
+  const QImage image =
+      RenderPlot((onPage * Scale).toSize(), font,
+                 kinetics::BuildPlot(kinetics::PlotView::Concentration, series), series);
+  const QUrl name(QStringLiteral("plot:%1").arg(run.runNumber));
+  document.addResource(QTextDocument::ImageResource, name, image);
+
+  QTextBlockFormat block;
+  block.setTopMargin(6);
+  cursor.insertBlock(block, QTextCharFormat());
+  QTextImageFormat format;
+  format.setName(name.toString());
+  format.setWidth(onPage.width());
+  format.setHeight(onPage.height());
+  cursor.insertImage(format);
 }
 
 } // namespace
@@ -82,8 +109,7 @@ std::unique_ptr<QTextDocument> MakeProtocolDocument(const kinetics::Protocol& pr
     }
     InsertTable(cursor, readings, 3, true);
 
-    // The run's C(t) plot goes here, drawn from the log entry numbered
-    // run.number; until then the tables stand alone.
+    InsertPlot(cursor, *document, run.plot);
   }
 
   if (!protocol.checkLines.empty()) {

@@ -319,6 +319,16 @@ TEST_F(Session, ProtocolHoldsRunsChecksAndBlanks) {
   EXPECT_EQ(protocol.runs[0].table[0][2], "C,[моль/л]");
   EXPECT_EQ(protocol.runs[0].table[5][1], "60");
   EXPECT_EQ(protocol.runs[1].table.size(), 3u);
+  // Each run's plot draws exactly the readings its table shows.
+  for (const ProtocolRun& run : protocol.runs) {
+    EXPECT_EQ(run.plot.runNumber, run.number);
+    ASSERT_EQ(run.plot.points.size() + 1, run.table.size());
+    for (std::size_t k = 0; k < run.plot.points.size(); ++k) {
+      EXPECT_EQ(std::to_string(run.plot.points[k].seconds), run.table[k + 1][1]);
+      EXPECT_EQ(run.plot.points[k].concentrationText, run.table[k + 1][2]);
+    }
+  }
+  EXPECT_EQ(protocol.runs[0].plot.temperatureText, "300,5");
   EXPECT_EQ(protocol.checksHeading, "");
   EXPECT_TRUE(protocol.checkLines.empty());
   EXPECT_EQ(protocol.blanks, (std::vector<std::string>{"Порядок реакции: ________", "k = ________",
