@@ -18,7 +18,10 @@
 
 #include "forms/CoreText.h"
 #include "forms/ProtocolDocument.h"
+#include "forms/UCheckForm.h"
 #include "forms/ULogForm.h"
+#include "forms/UPlotForm.h"
+#include "password/AnswerPassword.h"
 
 TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger messenger)
     : QObject(&window), window(window), log(log), messenger(std::move(messenger)),
@@ -32,6 +35,10 @@ TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger m
           QKeySequence(Qt::CTRL | Qt::Key_C), &TReadingsMenu::CopyReadings, Needs::CurrentReading);
   AddItem("RunLogItem", QStringLiteral("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
           &TReadingsMenu::ShowLog, Needs::Nothing);
+  AddItem("PlotItem", QStringLiteral("График..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+          &TReadingsMenu::ShowPlot, Needs::AnyRun);
+  AddItem("CheckItem", QStringLiteral("Проверить расчёт..."), QKeySequence(),
+          &TReadingsMenu::CheckWork, Needs::AnyRunAndSelfCheck);
   AddItem("PrintProtocolItem", QStringLiteral("Печать протокола..."),
           QKeySequence(Qt::CTRL | Qt::Key_P), &TReadingsMenu::PrintProtocol, Needs::AnyRun);
   AddItem("SaveProtocolItem", QStringLiteral("Сохранить протокол в PDF..."),
@@ -43,6 +50,8 @@ TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger m
   for (QWidget* control : window.findChildren<QWidget*>()) {
     control->installEventFilter(this);
   }
+  // The greyed check item says why it is greyed.
+  Menu->setToolTipsVisible(true);
   Refresh();
 }
 
@@ -70,6 +79,14 @@ void TReadingsMenu::Refresh() {
     case Needs::AnyRun:
       item.action->setEnabled(!log.Runs().empty());
       break;
+    case Needs::AnyRunAndSelfCheck: {
+      // Read afresh each time: the teacher may switch it while the program runs.
+      const bool switchedOff = !kinetics::SelfCheckEnabled();
+      item.action->setEnabled(!log.Runs().empty() && !switchedOff);
+      item.action->setToolTip(switchedOff ? QStringLiteral("Проверка отключена преподавателем")
+                                          : QString());
+      break;
+    }
     }
   }
 }
@@ -82,6 +99,28 @@ void TReadingsMenu::CopyReadings() {
 
 void TReadingsMenu::ShowLog() {
   TLogForm form(log, &window);
+  form.exec();
+}
+
+void TReadingsMenu::ShowPlot() {
+  // The run on the lab window's table, or the log's last once the table is
+  // empty again.
+  const kinetics::RunEntry* run = log.CurrentRun();
+  if (run == nullptr && !log.Runs().empty()) {
+    run = &log.Runs().back();
+  }
+  if (run == nullptr) {
+    return;
+  }
+  TPlotForm form({kinetics::PlotSeriesOf(*run)}, &window);
+  form.exec();
+}
+
+void TReadingsMenu::CheckWork() {
+  if (!kinetics::SelfCheckEnabled()) {
+    return;
+  }
+  TCheckForm form(log, &window);
   form.exec();
 }
 

@@ -15,7 +15,8 @@ class QPoint;
 class QWidget;
 
 // The lab window's context menu: the readings to the clipboard, the log of
-// runs, the protocol on paper or as PDF. Its items are the window's actions,
+// runs, the plot of the readings, the check of k and E, the protocol on paper
+// or as PDF. Its items are the window's actions,
 // so their shortcuts work wherever the window is active. A right click, the
 // menu key or Shift+F10 anywhere on the window opens it, except in an enabled
 // edit box, which keeps its own edit menu. An edit box is enabled only while
@@ -36,6 +37,8 @@ public:
 public slots:
   void CopyReadings();
   void ShowLog();
+  void ShowPlot();
+  void CheckWork();
   void PrintProtocol();
   void SaveProtocol();
 
@@ -43,7 +46,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  enum class Needs { Nothing, CurrentReading, AnyRun };
+  // AnyRunAndSelfCheck: a run, and the teacher has not switched the check off.
+  enum class Needs { Nothing, CurrentReading, AnyRun, AnyRunAndSelfCheck };
   void AddItem(const char* name, const QString& text, const QKeySequence& shortcut,
                void (TReadingsMenu::*handler)(), Needs needs);
   bool AskStudent();

@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintPreviewDialog>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "ReadingsTest.h"
 #include "experiment/NumberText.h"
@@ -14,8 +17,8 @@
 
 namespace {
 
-const char* const Items[] = {"CopyReadingsItem", "RunLogItem", "PrintProtocolItem",
-                             "SaveProtocolItem"};
+const char* const Items[] = {"CopyReadingsItem", "RunLogItem",        "PlotItem",
+                             "CheckItem",        "PrintProtocolItem", "SaveProtocolItem"};
 
 QMenu* ReadingsPopUp(TLabaForm& form) {
   return form.findChild<QMenu*>(QStringLiteral("ReadingsPopUp"));
@@ -44,14 +47,17 @@ private slots:
     LabSession lab(state, log);
     QMenu* menu = ReadingsPopUp(lab.form);
     QVERIFY(menu != nullptr);
-    const QStringList texts{
-        QStringLiteral("Копировать показания"), QStringLiteral("Журнал опытов..."),
-        QStringLiteral("Печать протокола..."), QStringLiteral("Сохранить протокол в PDF...")};
-    const QStringList shortcuts{"Ctrl+C", "Ctrl+J", "Ctrl+P", "Ctrl+S"};
-    QCOMPARE(menu->actions().size(), 4);
+    const QStringList texts{QStringLiteral("Копировать показания"),
+                            QStringLiteral("Журнал опытов..."),
+                            QStringLiteral("График..."),
+                            QStringLiteral("Проверить расчёт..."),
+                            QStringLiteral("Печать протокола..."),
+                            QStringLiteral("Сохранить протокол в PDF...")};
+    const QStringList shortcuts{"Ctrl+C", "Ctrl+J", "Ctrl+G", "", "Ctrl+P", "Ctrl+S"};
+    QCOMPARE(menu->actions().size(), 6);
     QAccessibleInterface* accessibleMenu = QAccessible::queryAccessibleInterface(menu);
-    QCOMPARE(accessibleMenu->childCount(), 4);
-    for (int i = 0; i < 4; ++i) {
+    QCOMPARE(accessibleMenu->childCount(), 6);
+    for (int i = 0; i < 6; ++i) {
       QAction* action = menu->actions().at(i);
       QCOMPARE(action, lab.item(Items[i]));
       QCOMPARE(action->text(), texts.at(i));
@@ -99,8 +105,71 @@ private slots:
     }
     QCOMPARE(lab->item("CopyReadingsItem")->isEnabled(), copy);
     QVERIFY(lab->item("RunLogItem")->isEnabled());
-    QCOMPARE(lab->item("PrintProtocolItem")->isEnabled(), protocol);
-    QCOMPARE(lab->item("SaveProtocolItem")->isEnabled(), protocol);
+    // The plot and the check need a run as the protocol does.
+    for (const char* item : {"PlotItem", "CheckItem", "PrintProtocolItem", "SaveProtocolItem"}) {
+      QVERIFY2(lab->item(item)->isEnabled() == protocol, item);
+    }
+  }
+
+  void teacherSwitchesTheCheckOffInTheSystemFileOnly_data() {
+    QTest::addColumn<QByteArray>("system");
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<bool>("enabled");
+    QTest::addRow("no setting") << QByteArray() << QByteArray() << true;
+    QTest::addRow("switched off") << QByteArray("[General]\nSelfCheck=false\n") << QByteArray()
+                                  << false;
+    QTest::addRow("off in the student's own file")
+        << QByteArray() << QByteArray("[General]\nSelfCheck=false\n") << true;
+  }
+  void teacherSwitchesTheCheckOffInTheSystemFileOnly() {
+    QFETCH(QByteArray, system);
+    QFETCH(QByteArray, user);
+    QFETCH(bool, enabled);
+    QTemporaryDir systemFolder;
+    QVERIFY(systemFolder.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, systemFolder.path());
+    const auto restore = qScopeGuard([] { UsePrivateSystemSettings(); });
+    const auto write = [](const QString& path, const QByteArray& content) {
+      QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(content), content.size());
+    };
+    if (!system.isEmpty()) {
+      write(systemFolder.filePath(QStringLiteral("kinetics/kinetics.conf")), system);
+    }
+    const QString userFile = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("kinetics"), QStringLiteral("kinetics"))
+                                 .fileName();
+    const auto removeUserFile = qScopeGuard([&] { QFile::remove(userFile); });
+    if (!user.isEmpty()) {
+      write(userFile, user);
+    }
+
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab.takeReadings(1);
+    QAction* check = lab.item("CheckItem");
+    QCOMPARE(check->isEnabled(), enabled);
+    QCOMPARE(check->toolTip() == QStringLiteral("Проверка отключена преподавателем"), !enabled);
+    QVERIFY(lab.item("PlotItem")->isEnabled());
+  }
+
+  void plotShowsTheCurrentRun() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab.takeReadings(2);
+    QString description;
+    WhenShown<QDialog>([&](QDialog* dialog) {
+      description = dialog->findChild<QWidget*>(QStringLiteral("Plot"))->accessibleDescription();
+      dialog->reject();
+    });
+    QTest::keySequence(&lab.form, QKeySequence(Qt::CTRL | Qt::Key_G));
+    QVERIFY2(description.startsWith(QStringLiteral("C от t; t, c; C, моль/л; опыт 1, T = 300: ")),
+             qPrintable(description));
+    QVERIFY(description.contains(QStringLiteral("t = 15 c")));
   }
 
   void menuOpensOverTheWindowButNotInTheEditBox_data() {
