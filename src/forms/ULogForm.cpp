@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "forms/CoreText.h"
+#include "forms/UPlotForm.h"
 #include "forms/widgets/ClassicColors.h"
 #include "ui_ULogForm.h"
 
@@ -20,10 +23,12 @@ TLogForm::TLogForm(const kinetics::RunLog& log, QWidget* parent)
                      FromCore(kinetics::ReadingHeaders[static_cast<std::size_t>(column)]));
   }
   readings.setColor(clActiveBorder());
+  ui->PlotButton->setAccessibleName(ui->PlotButton->text());
   ui->CopyButton->setAccessibleName(ui->CopyButton->text());
   ui->CloseButton->setAccessibleName(ui->CloseButton->text());
 
   connect(ui->Runs, &QTableWidget::itemSelectionChanged, this, &TLogForm::RunsSelectionChanged);
+  connect(ui->PlotButton, &QPushButton::clicked, this, &TLogForm::PlotButtonClick);
   connect(ui->CopyButton, &QPushButton::clicked, this, &TLogForm::CopyButtonClick);
   connect(ui->CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -33,12 +38,35 @@ TLogForm::TLogForm(const kinetics::RunLog& log, QWidget* parent)
 TLogForm::~TLogForm() = default;
 
 void TLogForm::RunsSelectionChanged() {
-  const QList<QTableWidgetItem*> selected = ui->Runs->selectedItems();
-  const int row = selected.isEmpty() ? -1 : selected.first()->row();
+  // With several runs chosen, the table shows the first of them.
+  const std::vector<const kinetics::RunEntry*> selected = SelectedRuns();
+  ShowReadings(selected.empty() ? nullptr : selected.front());
+  ui->PlotButton->setEnabled(!selected.empty());
+}
+
+void TLogForm::PlotButtonClick() {
+  std::vector<kinetics::PlotSeries> series;
+  for (const kinetics::RunEntry* run : SelectedRuns()) {
+    series.push_back(kinetics::PlotSeriesOf(*run));
+  }
+  if (series.empty()) {
+    return;
+  }
+  TPlotForm form(std::move(series), this);
+  form.exec();
+}
+
+std::vector<const kinetics::RunEntry*> TLogForm::SelectedRuns() const {
   const auto& runs = log.Runs();
-  ShowReadings(row >= 0 && row < static_cast<int>(runs.size())
-                   ? &runs[static_cast<std::size_t>(row)]
-                   : nullptr);
+  std::vector<const kinetics::RunEntry*> selected;
+  for (const QModelIndex& index : ui->Runs->selectionModel()->selectedRows()) {
+    if (index.row() < static_cast<int>(runs.size())) {
+      selected.push_back(&runs[static_cast<std::size_t>(index.row())]);
+    }
+  }
+  std::sort(selected.begin(), selected.end(),
+            [](const auto* a, const auto* b) { return a->number < b->number; });
+  return selected;
 }
 
 void TLogForm::CopyButtonClick() { CopyPlainText(kinetics::LogText(log)); }

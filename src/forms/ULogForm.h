@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <vector>
 
 #include "experiment/RunLog.h"
 
@@ -11,8 +12,8 @@ class TLogForm;
 }
 
 // The log of this session's runs: a row per run, the readings of the chosen
-// one below, and the whole log to the clipboard. It only shows: nothing here
-// can be lost, so Escape closes it.
+// one below, the plot of the chosen ones, and the whole log to the clipboard. It only shows:
+// nothing here can be lost, so Escape closes it.
 class TLogForm : public QDialog {
   Q_OBJECT
 
@@ -22,11 +23,13 @@ public:
 
 public slots:
   void RunsSelectionChanged();
+  void PlotButtonClick();
   void CopyButtonClick();
 
 private:
   void ShowRuns();
   void ShowReadings(const kinetics::RunEntry* run);
+  std::vector<const kinetics::RunEntry*> SelectedRuns() const;
 
   std::unique_ptr<Ui::TLogForm> ui;
   const kinetics::RunLog& log;

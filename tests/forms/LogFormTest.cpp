@@ -131,6 +131,45 @@ private slots:
     QVERIFY(log.Runs()[1].ended);
   }
 
+  void plotShowsTheChosenRuns() {
+    kinetics::RunLog log;
+    {
+      LabSession lab(state, log);
+      lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+      lab.takeReadings(2);
+      lab.click("ClearButton");
+      lab.start(QStringLiteral("350"), WithoutCatalyst, SecondOrder);
+      lab.takeReadings(3);
+    }
+    TLogForm form(log);
+    form.show();
+    auto* runs = Control<QTableWidget>(form, "Runs");
+    auto* plot = Control<QPushButton>(form, "PlotButton");
+    QCOMPARE(plot->text(), QStringLiteral("График"));
+    const auto plotted = [&] {
+      QString description;
+      WhenShown<QDialog>([&](QDialog* dialog) {
+        description = Control<QWidget>(*dialog, "Plot")->accessibleDescription();
+        dialog->reject();
+      });
+      QTest::mouseClick(plot, Qt::LeftButton);
+      return description;
+    };
+
+    QString shown = plotted(); // the last run is chosen as the window opens
+    QVERIFY2(!shown.contains(QStringLiteral("опыт 1")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("опыт 2, T = 350")), qPrintable(shown));
+
+    runs->selectAll();
+    shown = plotted();
+    QVERIFY2(shown.indexOf(QStringLiteral("опыт 1, T = 300")) <
+                 shown.indexOf(QStringLiteral("опыт 2, T = 350")),
+             qPrintable(shown));
+
+    runs->clearSelection();
+    QVERIFY(!plot->isEnabled());
+  }
+
   void closesByButtonOrEscape_data() {
     QTest::addColumn<bool>("byEscape");
     QTest::addRow("close button") << false;
@@ -157,6 +196,7 @@ private slots:
     QTest::addRow("runs table") << "Runs" << QAccessible::Table << QStringLiteral("Опыты");
     QTest::addRow("readings grid")
         << "Readings" << QAccessible::Table << QStringLiteral("Показания выбранного опыта");
+    QTest::addRow("plot button") << "PlotButton" << QAccessible::Button << QStringLiteral("График");
     QTest::addRow("copy button") << "CopyButton" << QAccessible::Button
                                  << QStringLiteral("Копировать");
     QTest::addRow("close button") << "CloseButton" << QAccessible::Button
