@@ -170,6 +170,25 @@ private slots:
     QVERIFY(!plot->isEnabled());
   }
 
+  void tabRunsFromTheTableThroughTheButtons() {
+    kinetics::RunLog log;
+    {
+      LabSession lab(state, log);
+      lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+      lab.takeReadings(1);
+    }
+    TLogForm form(log);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    Control<QTableWidget>(form, "Runs")->setFocus();
+    QStringList chain;
+    for (int step = 0; step < 4; ++step) {
+      chain << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(chain, (QStringList{"Runs", "PlotButton", "CopyButton", "CloseButton"}));
+  }
+
   void closesByButtonOrEscape_data() {
     QTest::addColumn<bool>("byEscape");
     QTest::addRow("close button") << false;
