@@ -9,6 +9,7 @@
 #include "experiment/NumberText.h"
 #include "forms/ClassicLook.h"
 #include "forms/PlainMessage.h"
+#include "forms/WindowAccessible.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), errorReporter(ShowErrorMessage) {
   Q_INIT_RESOURCE(kinetics);
   ApplyClassicLook(*this);
+  InstallWindowAccessibility();
   setWindowIcon(QIcon(QStringLiteral(":/icon/kinetics-32.png")));
   ReadDecimalSeparator();
 }

@@ -39,6 +39,8 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
   // The label pads its caption with spaces up to "T ="; a screen reader
   // names the box by the words alone.
   ui->t->setAccessibleName(QStringLiteral("Температура опыта"));
+  // Without a name of its own the gauge would borrow its group's caption.
+  ui->Progress->setAccessibleName(QStringLiteral("Ход работы"));
   ui->Results->setColor(clActiveBorder());
 
   Timer1->setObjectName(QStringLiteral("Timer1"));
