@@ -1,6 +1,7 @@
 #include "forms/ULabaForm.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -26,6 +27,18 @@ QString ElapsedTimeCaption(int seconds) {
   return QStringLiteral("Текущее время %1 c.").arg(seconds);
 }
 
+// A tick changes the time label alone. Opaque, it repaints without the group
+// and the window behind it; of a fixed size that holds the longest time, its
+// new text asks for no relayout.
+void KeepTickLight(QLabel& time) {
+  const QString shown = time.text();
+  time.setText(ElapsedTimeCaption(kinetics::TimeLimitSeconds));
+  const QSize longest = time.sizeHint();
+  time.setText(shown);
+  time.setFixedSize(time.size().expandedTo(longest));
+  time.setAutoFillBackground(true);
+}
+
 } // namespace
 
 TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWidget* parent)
@@ -34,6 +47,7 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
   ui->setupUi(this);
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
+  KeepTickLight(*ui->Label3);
 
   SetBaseColor(*ui->t, clBtnFace());
   // The label pads its caption with spaces up to "T ="; a screen reader
