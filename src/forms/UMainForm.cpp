@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include "forms/ClassicLook.h"
+#include "forms/ScreenFit.h"
 #include "forms/UFormForAnswers.h"
 #include "forms/ULabaForm.h"
 #include "forms/UPasswd.h"
@@ -22,7 +23,7 @@ TMainForm::TMainForm(kinetics::ExperimentState& state, Messenger messenger, QWid
       messenger(std::move(messenger)) {
   ui->setupUi(this);
   MakeFixedSizeWindow(*this, Qt::Window, TitleBar::CloseBox);
-  move(192, 103);
+  MoveOnScreen(*this, QPoint(192, 103), FrameMargins(*this), screen());
   SetWindowColor(*this, clHighlightText());
 
   MyPopUp = new QMenu(this);
@@ -47,8 +48,11 @@ void TMainForm::Laba1Click() {
   LabaForm = form.get();
   const auto forget = qScopeGuard([] { LabaForm = nullptr; });
 
+  // Beside this window, or as near as fits: a window whose controls are off
+  // the screen would leave the lab work undone. Both have the same frame.
   const QRect outer = frameGeometry();
-  form->move(outer.left() + outer.width(), outer.top());
+  MoveOnScreen(*form, QPoint(outer.left() + outer.width(), outer.top()), FrameMargins(*this),
+               screen());
   form->setWindowTitle(QStringLiteral("Лабораторная работа №1"));
   form->exec();
 }

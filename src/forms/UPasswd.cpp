@@ -7,6 +7,7 @@
 #include <QValidator>
 
 #include "forms/ClassicLook.h"
+#include "forms/ScreenFit.h"
 #include "forms/widgets/ClassicColors.h"
 #include "ui_UPasswd.h"
 
@@ -48,7 +49,7 @@ TFormForPasswd::TFormForPasswd(QWidget* parent)
   FitLabelsToText(*this);
   // No close box: only OK or Enter closes it.
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::Bare);
-  move(192, 106);
+  MoveOnScreen(*this, QPoint(192, 106), FrameMargins(*this), screen());
 
   auto* style = new AsteriskStyle(QApplication::style()->name());
   style->setParent(ui->Password);
