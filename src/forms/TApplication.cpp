@@ -1,6 +1,5 @@
 #include "forms/TApplication.h"
 
-#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 
@@ -9,6 +8,7 @@
 #include "experiment/NumberText.h"
 #include "forms/ClassicLook.h"
 #include "forms/PlainMessage.h"
+#include "forms/ResourceImages.h"
 #include "forms/WindowAccessible.h"
 
 namespace {
@@ -32,7 +32,7 @@ TApplication::TApplication(int& argc, char** argv)
   Q_INIT_RESOURCE(kinetics);
   ApplyClassicLook(*this);
   InstallWindowAccessibility();
-  setWindowIcon(QIcon(QStringLiteral(":/icon/kinetics-32.png")));
+  setWindowIcon(ApplicationIcon());
   ReadDecimalSeparator();
 }
 

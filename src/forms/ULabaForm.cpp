@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "forms/ClassicLook.h"
+#include "forms/ResourceImages.h"
 #include "forms/widgets/ClassicColors.h"
 #include "ui_ULabaForm.h"
 
@@ -45,6 +46,9 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
     : QDialog(parent), ui(std::make_unique<Ui::TLabaForm>()), Timer1(new QTimer(this)),
       state(state), messenger(std::move(messenger)) {
   ui->setupUi(this);
+  ui->StartButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/start")));
+  ui->WriteButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/write")));
+  ui->ClearButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/clear")));
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
   KeepTickLight(*ui->Label3);

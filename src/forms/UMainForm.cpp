@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include "forms/ClassicLook.h"
+#include "forms/ResourceImages.h"
 #include "forms/ScreenFit.h"
 #include "forms/UFormForAnswers.h"
 #include "forms/ULabaForm.h"
@@ -22,6 +23,8 @@ TMainForm::TMainForm(kinetics::ExperimentState& state, Messenger messenger, QWid
     : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), state(state),
       messenger(std::move(messenger)) {
   ui->setupUi(this);
+  ui->Chemistry->setPixmap(ResourcePixmap(QStringLiteral("images/chemistry")));
+  ui->Laba1->setGlyph(ResourcePixmap(QStringLiteral("glyphs/flask")));
   MakeFixedSizeWindow(*this, Qt::Window, TitleBar::CloseBox);
   MoveOnScreen(*this, QPoint(192, 103), FrameMargins(*this), screen());
   SetWindowColor(*this, clHighlightText());
