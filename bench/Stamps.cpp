@@ -66,6 +66,8 @@ long ResidentKib() {
 }
 
 class Stamps : public QObject {
+  Q_OBJECT
+
 public:
   explicit Stamps(bool run) : QObject(QCoreApplication::instance()), run(run) {
     const char* path = std::getenv("KINETICS_BENCH_RESULTS");
@@ -123,8 +125,20 @@ private:
     }
   }
 
+private slots:
+  // Connected after the window's own handler, so this runs once it is done.
+  void tick() {
+    tickMs.push_back(NowMs());
+    if (!timer->property("active").toBool()) {
+      finishRun();
+    }
+  }
+
+private:
+  // Timer1 is a QTimer in the program; in bench/ticking-label it may be any
+  // object with a timeout() signal and the properties active and interval.
   void startRun(QWidget& window) {
-    timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    timer = window.findChild<QObject*>(QStringLiteral("Timer1"));
     auto* start = window.findChild<QAbstractButton*>(QStringLiteral("StartButton"));
     if (timer == nullptr || start == nullptr) {
       Fail("no Timer1 or StartButton");
@@ -141,17 +155,11 @@ private:
       accelerate->click();
     }
     tickMs.reserve(Ticks);
-    // Connected after the window's own handler, so this runs once it is done.
-    connect(timer, &QTimer::timeout, this, [this] {
-      tickMs.push_back(NowMs());
-      if (!timer->isActive()) {
-        finishRun();
-      }
-    });
+    connect(timer, SIGNAL(timeout()), this, SLOT(tick()));
     startCpuMs = CpuMs();
     startMs = NowMs();
     start->click();
-    if (!timer->isActive() || timer->interval() != int(TickMs)) {
+    if (!timer->property("active").toBool() || timer->property("interval").toInt() != int(TickMs)) {
       Fail("the accelerated run did not start");
     }
   }
@@ -181,7 +189,7 @@ private:
   double execMs = 0;
   std::vector<QWidget*> seen;
   QWidget* firstWindow = nullptr;
-  QTimer* timer = nullptr;
+  QObject* timer = nullptr;
   double startMs = 0;
   double startCpuMs = 0;
   std::vector<double> tickMs;
@@ -198,3 +206,5 @@ void InstallStamps() {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(InstallStamps)
+
+#include "Stamps.moc"
