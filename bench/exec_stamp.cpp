@@ -1,10 +1,13 @@
 // exec-stamp PROGRAM [ARGUMENT]...: starts PROGRAM in this very process,
 // handing it the monotonic clock's reading of the moment just before the
-// exec, so that the program can time its start-up from exec itself.
+// exec, so that the program can time its start-up from exec itself. With
+// KINETICS_BENCH_PRELOAD set, PROGRAM gets that library preloaded, and this
+// launcher does not.
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -12,6 +15,9 @@ int main(int argc, char* argv[]) {
   if (argc < 2) {
     std::fputs("usage: exec-stamp PROGRAM [ARGUMENT]...\n", stderr);
     return 2;
+  }
+  if (const char* preload = std::getenv("KINETICS_BENCH_PRELOAD")) {
+    setenv("LD_PRELOAD", preload, 1);
   }
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);

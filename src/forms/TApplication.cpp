@@ -1,6 +1,5 @@
 #include "forms/TApplication.h"
 
-#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 
@@ -9,6 +8,8 @@
 #include "experiment/NumberText.h"
 #include "forms/ClassicLook.h"
 #include "forms/PlainMessage.h"
+#include "forms/ResourceImages.h"
+#include "forms/WindowAccessible.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), errorReporter(ShowErrorMessage) {
   Q_INIT_RESOURCE(kinetics);
   ApplyClassicLook(*this);
-  setWindowIcon(QIcon(QStringLiteral(":/icon/kinetics-32.png")));
+  InstallWindowAccessibility();
+  setWindowIcon(ApplicationIcon());
   ReadDecimalSeparator();
 }
 

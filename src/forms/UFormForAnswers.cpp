@@ -1,6 +1,7 @@
 #include "forms/UFormForAnswers.h"
 
 #include "forms/ClassicLook.h"
+#include "forms/ScreenFit.h"
 #include "ui_UFormForAnswers.h"
 
 TFormForAnswers* FormForAnswers = nullptr;
@@ -10,7 +11,7 @@ TFormForAnswers::TFormForAnswers(QWidget* parent)
   ui->setupUi(this);
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
-  move(192, 106);
+  MoveOnScreen(*this, QPoint(192, 106), FrameMargins(*this), screen());
 }
 
 TFormForAnswers::~TFormForAnswers() = default;

@@ -1,6 +1,7 @@
 #include "forms/ULabaForm.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include "forms/ClassicLook.h"
 #include "forms/CoreText.h"
 #include "forms/ReadingsMenu.h"
+#include "forms/ResourceImages.h"
 #include "forms/widgets/ClassicColors.h"
 #include "ui_ULabaForm.h"
 
@@ -28,6 +30,18 @@ QString ElapsedTimeCaption(int seconds) {
   return QStringLiteral("Текущее время %1 c.").arg(seconds);
 }
 
+// A tick changes the time label alone. Opaque, it repaints without the group
+// and the window behind it; of a fixed size that holds the longest time, its
+// new text asks for no relayout.
+void KeepTickLight(QLabel& time) {
+  const QString shown = time.text();
+  time.setText(ElapsedTimeCaption(kinetics::TimeLimitSeconds));
+  const QSize longest = time.sizeHint();
+  time.setText(shown);
+  time.setFixedSize(time.size().expandedTo(longest));
+  time.setAutoFillBackground(true);
+}
+
 } // namespace
 
 TLabaForm::TLabaForm(kinetics::ExperimentState& state, kinetics::RunLog& log, Messenger messenger,
@@ -44,13 +58,19 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics:
       state(state), messenger(std::move(messenger)), ownLog(std::move(ownLog)),
       log(sharedLog != nullptr ? *sharedLog : *this->ownLog) {
   ui->setupUi(this);
+  ui->StartButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/start")));
+  ui->WriteButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/write")));
+  ui->ClearButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/clear")));
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
+  KeepTickLight(*ui->Label3);
 
   SetBaseColor(*ui->t, clBtnFace());
   // The label pads its caption with spaces up to "T ="; a screen reader
   // names the box by the words alone.
   ui->t->setAccessibleName(QStringLiteral("Температура опыта"));
+  // Without a name of its own the gauge would borrow its group's caption.
+  ui->Progress->setAccessibleName(QStringLiteral("Ход работы"));
   ui->Results->setColor(clActiveBorder());
 
   Timer1->setObjectName(QStringLiteral("Timer1"));

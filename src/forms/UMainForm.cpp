@@ -8,6 +8,8 @@
 #include <QScopeGuard>
 
 #include "forms/ClassicLook.h"
+#include "forms/ResourceImages.h"
+#include "forms/ScreenFit.h"
 #include "forms/UFormForAnswers.h"
 #include "forms/ULabaForm.h"
 #include "forms/UPasswd.h"
@@ -31,8 +33,10 @@ TMainForm::TMainForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics:
       messenger(std::move(messenger)), ownLog(std::move(ownLog)),
       log(sharedLog != nullptr ? *sharedLog : *this->ownLog) {
   ui->setupUi(this);
+  ui->Chemistry->setPixmap(ResourcePixmap(QStringLiteral("images/chemistry")));
+  ui->Laba1->setGlyph(ResourcePixmap(QStringLiteral("glyphs/flask")));
   MakeFixedSizeWindow(*this, Qt::Window, TitleBar::CloseBox);
-  move(192, 103);
+  MoveOnScreen(*this, QPoint(192, 103), FrameMargins(*this), screen());
   SetWindowColor(*this, clHighlightText());
 
   MyPopUp = new QMenu(this);
@@ -57,8 +61,11 @@ void TMainForm::Laba1Click() {
   LabaForm = form.get();
   const auto forget = qScopeGuard([] { LabaForm = nullptr; });
 
+  // Beside this window, or as near as fits: a window whose controls are off
+  // the screen would leave the lab work undone. Both have the same frame.
   const QRect outer = frameGeometry();
-  form->move(outer.left() + outer.width(), outer.top());
+  MoveOnScreen(*form, QPoint(outer.left() + outer.width(), outer.top()), FrameMargins(*this),
+               screen());
   form->setWindowTitle(QStringLiteral("Лабораторная работа №1"));
   form->exec();
 }

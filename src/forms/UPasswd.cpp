@@ -7,6 +7,8 @@
 #include <QValidator>
 
 #include "forms/ClassicLook.h"
+#include "forms/ResourceImages.h"
+#include "forms/ScreenFit.h"
 #include "forms/widgets/ClassicColors.h"
 #include "ui_UPasswd.h"
 
@@ -45,10 +47,11 @@ public:
 TFormForPasswd::TFormForPasswd(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormForPasswd>()) {
   ui->setupUi(this);
+  ui->BitBtn1->setGlyph(ResourcePixmap(QStringLiteral("glyphs/ok")));
   FitLabelsToText(*this);
   // No close box: only OK or Enter closes it.
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::Bare);
-  move(192, 106);
+  MoveOnScreen(*this, QPoint(192, 106), FrameMargins(*this), screen());
 
   auto* style = new AsteriskStyle(QApplication::style()->name());
   style->setParent(ui->Password);

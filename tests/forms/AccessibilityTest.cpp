@@ -8,7 +8,10 @@
 #include <QTimer>
 
 #include "FormsTest.h"
+#include "forms/UFormForAnswers.h"
 #include "forms/ULabaForm.h"
+#include "forms/UMainForm.h"
+#include "forms/UPasswd.h"
 #include "forms/widgets/TGauge.h"
 #include "forms/widgets/TRadioGroup.h"
 #include "forms/widgets/TStringGrid.h"
@@ -44,7 +47,8 @@ private slots:
                                   << QStringLiteral("Сбросить");
     QTest::addRow("time label") << "Label3" << QAccessible::StaticText
                                 << QStringLiteral("Текущее время 0 c.");
-    QTest::addRow("gauge") << "Progress" << QAccessible::ProgressBar << QString();
+    QTest::addRow("gauge") << "Progress" << QAccessible::ProgressBar
+                           << QStringLiteral("Ход работы");
     QTest::addRow("readings table") << "Results" << QAccessible::Table << QString();
   }
   void controlsHaveNamesAndRoles() {
@@ -58,6 +62,53 @@ private slots:
     if (!name.isNull()) {
       QCOMPARE(control->text(QAccessible::Name), name);
     }
+  }
+
+  void windowsHaveTheirRoles() {
+    TMainForm main(state, [](const QString&) {});
+    QCOMPARE(of(&main)->role(), QAccessible::Window);
+    QCOMPARE(of(&main)->text(QAccessible::Name), QStringLiteral("Лабораторные работы по химии"));
+    TLabaForm lab(state, [](const QString&) {});
+    QCOMPARE(of(&lab)->role(), QAccessible::Dialog);
+  }
+
+  void pictureIsNamedAndDescribed() {
+    TMainForm main(state, [](const QString&) {});
+    QAccessibleInterface* picture = of(main.findChild<QLabel*>(QStringLiteral("Chemistry")));
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Лабораторные работы по химии"));
+    QVERIFY(picture->text(QAccessible::Description).contains(QStringLiteral("колба")));
+  }
+
+  // Each window is modal only while its own loop blocks the others.
+  void dialogsAreModalWhileTheyBlock_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addRow("lab work") << "lab";
+    QTest::addRow("password box") << "password";
+    QTest::addRow("answer key") << "answers";
+  }
+  void dialogsAreModalWhileTheyBlock() {
+    QFETCH(QString, window);
+    std::unique_ptr<QDialog> dialog;
+    if (window == QLatin1String("lab")) {
+      dialog = std::make_unique<TLabaForm>(state, [](const QString&) {});
+    } else if (window == QLatin1String("password")) {
+      dialog = std::make_unique<TFormForPasswd>();
+    } else {
+      dialog = std::make_unique<TFormForAnswers>();
+    }
+    dialog->show();
+    QVERIFY(!of(dialog.get())->state().modal);
+    dialog->hide();
+
+    bool modalWhileOpen = false;
+    QTimer::singleShot(0, dialog.get(), [&] {
+      modalWhileOpen = of(dialog.get())->state().modal;
+      dialog->done(QDialog::Accepted);
+    });
+    dialog->exec();
+    QVERIFY(modalWhileOpen);
+    QCOMPARE(of(dialog.get())->role(), QAccessible::Dialog);
   }
 
   void radioItemsAreNamedByTheirCaptions() {
@@ -93,6 +144,7 @@ private slots:
     QCOMPARE(gauge->valueInterface()->minimumValue().toInt(), 0);
     QCOMPARE(gauge->valueInterface()->maximumValue().toInt(), 300);
     QCOMPARE(gauge->text(QAccessible::Value), QStringLiteral("4%"));
+    QCOMPARE(gauge->text(QAccessible::Description), QStringLiteral("4%"));
     QCOMPARE(of(form.findChild<QLabel*>(QStringLiteral("Label3")))->text(QAccessible::Name),
              QStringLiteral("Текущее время 12 c."));
 

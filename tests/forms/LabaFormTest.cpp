@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -67,6 +68,28 @@ struct LabWindow {
     return true;
   }
   QString cell(int column, int row) { return results()->cell(column, row); }
+};
+
+// Counts the paint and layout requests that widgets receive.
+class RepaintCounter : public QObject {
+public:
+  explicit RepaintCounter(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* widget : widgets) {
+      widget->installEventFilter(this);
+    }
+  }
+  QMap<QString, int> paints;
+  int layoutRequests = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints[watched->objectName()];
+    } else if (event->type() == QEvent::LayoutRequest) {
+      ++layoutRequests;
+    }
+    return QObject::eventFilter(watched, event);
+  }
 };
 
 constexpr int WithoutCatalyst = 0;
@@ -324,6 +347,32 @@ private slots:
     for (const QAbstractButton* button : lab.form.findChildren<QAbstractButton*>()) {
       QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
     }
+  }
+
+  // A tick repaints the time and, when its percentage moves, the gauge:
+  // nothing behind them and no relayout.
+  void tickRepaintsOnlyWhatChanged() {
+    LabWindow lab(state);
+    QVERIFY(QTest::qWaitForWindowExposed(&lab.form));
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    // The window's own timer stays out of the count; the ticks come by hand.
+    lab.timer()->stop();
+    auto* label = lab.control<QLabel>("Label3");
+    // The start's own repaints (buttons greyed out) are done before counting.
+    QTest::qWait(50);
+
+    RepaintCounter counter{&lab.form, lab.control<QWidget>("GroupBox3"), label,
+                           lab.control<TGauge>("Progress")};
+    // 1 s and 2 s are still 0 %; 3 s is 1 %.
+    for (int second = 1; second <= 3; ++second) {
+      lab.form.MyOnTimer();
+      QTRY_COMPARE(counter.paints.value(QStringLiteral("Label3")), second);
+    }
+    QCOMPARE(counter.paints.value(QStringLiteral("Progress")), 1);
+    QCOMPARE(counter.paints.value(QStringLiteral("GroupBox3")), 0);
+    QCOMPARE(counter.paints.value(QStringLiteral("LabaForm")), 0);
+    QCOMPARE(counter.layoutRequests, 0);
+    QCOMPARE(lab.label(), QStringLiteral("Текущее время 3 c."));
   }
 
   void windowIsFixedWithCloseBoxOnly() {

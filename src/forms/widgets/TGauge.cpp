@@ -16,7 +16,9 @@ public:
   explicit TGaugeAccessible(TGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value)
+    // The value interface carries only the number; a screen reader finds
+    // the text that the gauge shows in its description.
+    if (t == QAccessible::Value || t == QAccessible::Description)
       return percentText(gauge()->percentDone());
     return QAccessibleWidget::text(t);
   }
@@ -80,8 +82,13 @@ void TGauge::setState(int minValue, int maxValue, int progress) {
   m_progress = std::clamp(progress, minValue, maxValue);
 
   // Everything drawn follows from the percentage alone.
-  if (percentDone() != oldPercent)
+  if (percentDone() != oldPercent) {
     update();
+    if (QAccessible::isActive()) {
+      QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
   if (m_progress != oldProgress) {
     if (QAccessible::isActive()) {
       QAccessibleValueChangeEvent event(this, m_progress);

@@ -1,0 +1,210 @@
+// The stamps of bench/run, preloaded (LD_PRELOAD) into the shipped program and
+// into the floors alike, so that the very binary a user runs is what is
+// measured. Nothing here is linked into the program.
+//
+// KINETICS_BENCH_MODE=start: the time from exec (KINETICS_BENCH_EXEC_NS, set
+// by exec-stamp) to the first window painted and flushed to the X server, and
+// the resident size a second later. KINETICS_BENCH_MODE=run: an accelerated
+// run as a student starts it, from the press on "Начать" (StartButton) to the
+// last tick of Timer1, with the time of each tick and the CPU used. Figures
+// are appended as "name value" lines to KINETICS_BENCH_RESULTS.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int Ticks = 300;
+constexpr double TickMs = 100;
+
+double NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& time) {
+    return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+long ResidentKib() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+      resident = 0;
+    }
+    std::fclose(statm);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "bench stamps: %s\n", what);
+  std::_Exit(4);
+}
+
+class Stamps : public QObject {
+  Q_OBJECT
+
+public:
+  explicit Stamps(bool run) : QObject(QCoreApplication::instance()), run(run) {
+    const char* path = std::getenv("KINETICS_BENCH_RESULTS");
+    results = path != nullptr ? std::fopen(path, "a") : nullptr;
+    if (results == nullptr) {
+      Fail("KINETICS_BENCH_RESULTS is not a file to append to");
+    }
+    if (const char* exec = std::getenv("KINETICS_BENCH_EXEC_NS")) {
+      execMs = std::strtod(exec, nullptr) / 1e6;
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+    // A run that hangs must not hold up bench/run.
+    QTimer::singleShot(run ? 120000 : 30000, this, [] { Fail("no result in time"); });
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      auto* window = static_cast<QWidget*>(watched);
+      if (window->isWindow() && !window->inherits("QMenu") &&
+          std::find(seen.begin(), seen.end(), window) == seen.end()) {
+        seen.push_back(window);
+        // Flushed once this paint's whole pass is over; the round trip
+        // makes sure that the X server has taken it.
+        QTimer::singleShot(0, this, [this, window] { painted(window); });
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  void painted(QWidget* window) {
+    if (firstWindow == nullptr) {
+      firstWindow = window;
+      QGuiApplication::sync();
+      print("painted_ms", NowMs() - execMs);
+      if (!run) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(1000, this, [this] {
+          print("idle_rss_kib", double(ResidentKib()));
+          QCoreApplication::quit();
+        });
+        return;
+      }
+      // The program opens the lab work first; a floor starts at once.
+      if (auto* open = window->findChild<QAbstractButton*>(QStringLiteral("Laba1"))) {
+        QTimer::singleShot(0, open, [open] { open->click(); });
+        return;
+      }
+    }
+    if (window->findChild<QAbstractButton*>(QStringLiteral("StartButton")) != nullptr &&
+        timer == nullptr) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      QTimer::singleShot(0, window, [this, window] { startRun(*window); });
+    }
+  }
+
+private slots:
+  // Connected after the window's own handler, so this runs once it is done.
+  void tick() {
+    tickMs.push_back(NowMs());
+    if (!timer->property("active").toBool()) {
+      finishRun();
+    }
+  }
+
+private:
+  // Timer1 is a QTimer in the program; in bench/ticking-label it may be any
+  // object with a timeout() signal and the properties active and interval.
+  void startRun(QWidget& window) {
+    timer = window.findChild<QObject*>(QStringLiteral("Timer1"));
+    auto* start = window.findChild<QAbstractButton*>(QStringLiteral("StartButton"));
+    if (timer == nullptr || start == nullptr) {
+      Fail("no Timer1 or StartButton");
+    }
+    if (auto* temperature = window.findChild<QLineEdit*>(QStringLiteral("t"))) {
+      temperature->setText(QStringLiteral("300"));
+    }
+    for (const auto& [group, item] : {std::pair{"Catalyst", 1}, std::pair{"PoryadokRadio", 0}}) {
+      if (auto* box = window.findChild<QWidget*>(QString::fromLatin1(group))) {
+        box->findChildren<QRadioButton*>().at(item)->click();
+      }
+    }
+    if (auto* accelerate = window.findChild<QCheckBox*>(QStringLiteral("Accel"))) {
+      accelerate->click();
+    }
+    tickMs.reserve(Ticks);
+    connect(timer, SIGNAL(timeout()), this, SLOT(tick()));
+    startCpuMs = CpuMs();
+    startMs = NowMs();
+    start->click();
+    if (!timer->property("active").toBool() || timer->property("interval").toInt() != int(TickMs)) {
+      Fail("the accelerated run did not start");
+    }
+  }
+
+  void finishRun() {
+    const double cpuMs = CpuMs() - startCpuMs;
+    if (tickMs.size() != size_t(Ticks)) {
+      Fail("the run stopped before its last tick");
+    }
+    double previous = startMs;
+    for (const double tick : tickMs) {
+      print("tick_ms", tick - previous);
+      previous = tick;
+    }
+    print("run_wall_ms", tickMs.back() - startMs);
+    print("run_cpu_ms", cpuMs);
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+  }
+
+  void print(const char* name, double value) {
+    std::fprintf(results, "%s %.3f\n", name, value);
+    std::fflush(results);
+  }
+
+  const bool run;
+  FILE* results = nullptr;
+  double execMs = 0;
+  std::vector<QWidget*> seen;
+  QWidget* firstWindow = nullptr;
+  QObject* timer = nullptr;
+  double startMs = 0;
+  double startCpuMs = 0;
+  std::vector<double> tickMs;
+};
+
+void InstallStamps() {
+  const char* mode = std::getenv("KINETICS_BENCH_MODE");
+  if (mode == nullptr) {
+    return;
+  }
+  new Stamps(std::strcmp(mode, "run") == 0);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallStamps)
+
+#include "Stamps.moc"

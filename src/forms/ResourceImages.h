@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// A picture of the program's resources by its name without suffix, as
+// "images/chemistry" or "glyphs/ok"; null when there is none such.
+QPixmap ResourcePixmap(const QString& name);
+
+// The program's icon in every size that the resources hold.
+QIcon ApplicationIcon();
