@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "Probe.h"
+#include "app/TApplication.h"
 #include "experiment/Experiment.h"
-#include "forms/TApplication.h"
 #include "forms/ULabaForm.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"

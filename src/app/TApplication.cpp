@@ -1,4 +1,4 @@
-#include "forms/TApplication.h"
+#include "app/TApplication.h"
 
 #include <QIcon>
 #include <QLocale>
