@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "experiment/NumberText.h"
-#include "forms/ClassicLook.h"
 #include "forms/PlainMessage.h"
+#include "forms/widgets/ClassicLook.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "experiment/SelfCheck.h"
-#include "forms/ClassicLook.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/ClassicLook.h"
 #include "ui_UCheckForm.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "forms/UFormForAnswers.h"
 
-#include "forms/ClassicLook.h"
+#include "forms/widgets/ClassicLook.h"
 #include "ui_UFormForAnswers.h"
 
 TFormForAnswers* FormForAnswers = nullptr;

@@ -7,10 +7,10 @@
 
 #include <chrono>
 
-#include "forms/ClassicLook.h"
 #include "forms/CoreText.h"
 #include "forms/ReadingsMenu.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/ClassicLook.h"
 #include "ui_ULabaForm.h"
 
 TLabaForm* LabaForm = nullptr;

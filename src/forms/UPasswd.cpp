@@ -6,8 +6,8 @@
 #include <QProxyStyle>
 #include <QValidator>
 
-#include "forms/ClassicLook.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/ClassicLook.h"
 #include "ui_UPasswd.h"
 
 TFormForPasswd* FormForPasswd = nullptr;

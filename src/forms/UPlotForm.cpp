@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "forms/ClassicLook.h"
+#include "forms/widgets/ClassicLook.h"
 #include "forms/widgets/TPlot.h"
 #include "ui_UPlotForm.h"
 
