@@ -46,7 +46,7 @@ StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
     activationEnergy = ActivationEnergyWithCatalyst;
     break;
   default:
-    return {StartOutcome::RefusedNoCatalyst, {}};
+    return {StartOutcome::RefusedNoCatalyst, {}, {}};
   }
   state.ActivationEnergy = activationEnergy;
 
@@ -71,8 +71,9 @@ StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
   state.ElapsedSeconds = 0;
   state.Concentration = ConcentrationAt(state);
 
+  std::string shown = temperature ? repaired : std::string(FallbackTemperatureText);
   return {temperature ? StartOutcome::Started : StartOutcome::StartedAtFallbackTemperature,
-          std::move(repaired)};
+          std::move(repaired), std::move(shown)};
 }
 
 void ResetRun(ExperimentState& state) {

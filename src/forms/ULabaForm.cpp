@@ -110,7 +110,7 @@ void TLabaForm::StartButtonClick() {
   Timer1->setInterval(ui->Accel->isChecked() ? AcceleratedTickMs : NormalTickMs);
   if (result.outcome == kinetics::StartOutcome::StartedAtFallbackTemperature) {
     messenger(QStringLiteral("Введено некоректное значение \"T\""));
-    ui->t->setText(FromCore(kinetics::FallbackTemperatureText));
+    ui->t->setText(FromCore(result.shownText));
   }
 
   ui->StartButton->setEnabled(false);
