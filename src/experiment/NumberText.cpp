@@ -1,11 +1,12 @@
 #include "experiment/NumberText.h"
 
 #include <array>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+#include "experiment/FloatingPoint.h"
 
 namespace kinetics {
 
@@ -42,20 +43,6 @@ std::string Decimal(int number) {
 // half of its last unit.
 constexpr long double DoubleOverflowThreshold =
     static_cast<long double>(std::numeric_limits<double>::max()) + 0x1p970L;
-
-// The parse runs with floating-point settings of its own: no exception traps,
-// whatever the caller has enabled, and the caller's flags and modes are back
-// untouched afterwards, so an overflow on the way is only ever a value.
-class OwnFloatingPointSettings {
-public:
-  OwnFloatingPointSettings() { std::feholdexcept(&saved); }
-  ~OwnFloatingPointSettings() { std::fesetenv(&saved); }
-  OwnFloatingPointSettings(const OwnFloatingPointSettings&) = delete;
-  OwnFloatingPointSettings& operator=(const OwnFloatingPointSettings&) = delete;
-
-private:
-  std::fenv_t saved{};
-};
 
 } // namespace
 

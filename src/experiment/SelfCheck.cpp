@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
+#include "experiment/FloatingPoint.h"
 #include "experiment/NumberText.h"
 
 namespace kinetics {
@@ -24,17 +24,6 @@ constexpr double SpanSlack = 1e-9;
 // and never more than a double holds.
 constexpr int MinimumShownDigits = 3;
 constexpr int MaximumShownDigits = 17;
-
-class OwnFloatingPointSettings {
-public:
-  OwnFloatingPointSettings() { std::feholdexcept(&saved); }
-  ~OwnFloatingPointSettings() { std::fesetenv(&saved); }
-  OwnFloatingPointSettings(const OwnFloatingPointSettings&) = delete;
-  OwnFloatingPointSettings& operator=(const OwnFloatingPointSettings&) = delete;
-
-private:
-  std::fenv_t saved{};
-};
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) {
