@@ -208,4 +208,27 @@ std::string FormatConcentration(double value) {
 
 std::string FormatSeconds(int seconds) { return Decimal(seconds); }
 
+std::string FormatNumber(double value, std::chars_format format, int precision) {
+  // Enough for any double in scientific form; the fixed form of a large one
+  // grows the buffer until it fits.
+  std::string text(64, '\0');
+  for (;;) {
+    const auto [end, error] =
+        std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
+    if (error == std::errc{}) {
+      text.resize(static_cast<std::size_t>(end - text.data()));
+      break;
+    }
+    text.resize(text.size() * 2);
+  }
+  for (char& c : text) {
+    if (c == '.') {
+      c = decimalSeparator;
+    } else if (c == 'e') {
+      c = 'E';
+    }
+  }
+  return text;
+}
+
 } // namespace kinetics

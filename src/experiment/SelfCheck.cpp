@@ -1,7 +1,6 @@
 #include "experiment/SelfCheck.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -54,18 +53,7 @@ int SignificantDigits(std::string_view text) {
 // and the digits the student wrote, so the teacher reads what was checked.
 std::string ShownNumber(std::string_view typed, double value) {
   const int digits = std::clamp(SignificantDigits(typed), MinimumShownDigits, MaximumShownDigits);
-  std::array<char, 48> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::scientific, digits - 1);
-  std::string text(buffer.data(), result.ptr); // 48 characters hold any double
-  for (char& c : text) {
-    if (c == '.') {
-      c = LocaleDecimalSeparator();
-    } else if (c == 'e') {
-      c = 'E';
-    }
-  }
-  return text;
+  return FormatNumber(value, std::chars_format::scientific, digits - 1);
 }
 
 const RunEntry* CheckableRun(const RunLog& log, int number) {
