@@ -97,4 +97,8 @@ RecordResult RecordReading(ExperimentState& state) {
           FormatSeconds(state.ElapsedSeconds), FormatConcentration(state.Concentration)};
 }
 
+std::string RunCaption(int runNumber, std::string_view temperatureText) {
+  return "опыт " + std::to_string(runNumber) + ", T = " + std::string(temperatureText);
+}
+
 } // namespace kinetics

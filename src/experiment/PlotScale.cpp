@@ -85,7 +85,7 @@ std::string_view ValueAxisTitle(PlotView view) {
 }
 
 std::string LegendText(const PlotSeries& series) {
-  return "опыт " + std::to_string(series.runNumber) + ", T = " + series.temperatureText;
+  return RunCaption(series.runNumber, series.temperatureText);
 }
 
 std::optional<double> ViewValue(PlotView view, double concentration) {

@@ -146,8 +146,7 @@ std::vector<RunChoice> CheckableRuns(const RunLog& log) {
   std::vector<RunChoice> choices;
   for (const RunEntry& run : log.Runs()) {
     if (run.ended) {
-      choices.push_back(
-          {run.number, "опыт " + std::to_string(run.number) + ", T = " + run.temperatureText});
+      choices.push_back({run.number, RunCaption(run.number, run.temperatureText)});
     }
   }
   return choices;
