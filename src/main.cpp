@@ -6,10 +6,10 @@
 // controls and message boxes. The core never shows anything itself.
 
 #include "app/CommandLine.h"
+#include "app/TApplication.h"
+#include "app/TerminationSignals.h"
 #include "experiment/Experiment.h"
 #include "experiment/RunLog.h"
-#include "forms/TApplication.h"
-#include "forms/TerminationSignals.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
 

@@ -46,7 +46,7 @@ StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
     activationEnergy = ActivationEnergyWithCatalyst;
     break;
   default:
-    return {StartOutcome::RefusedNoCatalyst, {}};
+    return {StartOutcome::RefusedNoCatalyst, {}, {}};
   }
   state.ActivationEnergy = activationEnergy;
 
@@ -71,8 +71,9 @@ StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
   state.ElapsedSeconds = 0;
   state.Concentration = ConcentrationAt(state);
 
+  std::string shown = temperature ? repaired : std::string(FallbackTemperatureText);
   return {temperature ? StartOutcome::Started : StartOutcome::StartedAtFallbackTemperature,
-          std::move(repaired)};
+          std::move(repaired), std::move(shown)};
 }
 
 void ResetRun(ExperimentState& state) {
@@ -94,6 +95,10 @@ RecordResult RecordReading(ExperimentState& state) {
   const int row = state.NextRow++;
   return {state.NextRow > ReadingRows ? RecordOutcome::Full : RecordOutcome::Recorded, row,
           FormatSeconds(state.ElapsedSeconds), FormatConcentration(state.Concentration)};
+}
+
+std::string RunCaption(int runNumber, std::string_view temperatureText) {
+  return "опыт " + std::to_string(runNumber) + ", T = " + std::string(temperatureText);
 }
 
 } // namespace kinetics

@@ -34,6 +34,8 @@ inline constexpr double InitialConcentration = 1.0;
 inline constexpr double ActivationEnergyWithoutCatalyst = 20000.0;
 inline constexpr double ActivationEnergyWithCatalyst = 16000.0;
 inline constexpr double FallbackTemperature = 283.0;
+// What the temperature box shows when a run starts at FallbackTemperature.
+inline constexpr std::string_view FallbackTemperatureText = "283";
 inline constexpr std::int32_t TimeLimitSeconds = 300;
 inline constexpr std::int32_t ReadingRows = 5;
 
@@ -53,6 +55,9 @@ enum class StartOutcome { RefusedNoCatalyst, Started, StartedAtFallbackTemperatu
 struct StartResult {
   StartOutcome outcome;
   std::string repairedText; // the typed temperature after the separator repair; empty when refused
+  // What the temperature box shows once the run has started: repairedText,
+  // or FallbackTemperatureText on the fallback; empty when refused.
+  std::string shownText;
 };
 
 // Choice indexes come from radio groups: -1 means nothing chosen.
@@ -81,5 +86,9 @@ struct RecordResult {
 // Takes a reading into row NextRow. Refused once the table is full or the
 // time limit is reached; never writes outside rows 1..5.
 RecordResult RecordReading(ExperimentState& state);
+
+// How a run is named wherever it is listed, in the plot's legend and in the
+// check's choices: "опыт 2, T = 300,5", with the temperature as the run used it.
+std::string RunCaption(int runNumber, std::string_view temperatureText);
 
 } // namespace kinetics

@@ -1,11 +1,12 @@
 #include "experiment/NumberText.h"
 
 #include <array>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+#include "experiment/FloatingPoint.h"
 
 namespace kinetics {
 
@@ -42,20 +43,6 @@ std::string Decimal(int number) {
 // half of its last unit.
 constexpr long double DoubleOverflowThreshold =
     static_cast<long double>(std::numeric_limits<double>::max()) + 0x1p970L;
-
-// The parse runs with floating-point settings of its own: no exception traps,
-// whatever the caller has enabled, and the caller's flags and modes are back
-// untouched afterwards, so an overflow on the way is only ever a value.
-class OwnFloatingPointSettings {
-public:
-  OwnFloatingPointSettings() { std::feholdexcept(&saved); }
-  ~OwnFloatingPointSettings() { std::fesetenv(&saved); }
-  OwnFloatingPointSettings(const OwnFloatingPointSettings&) = delete;
-  OwnFloatingPointSettings& operator=(const OwnFloatingPointSettings&) = delete;
-
-private:
-  std::fenv_t saved{};
-};
 
 } // namespace
 
@@ -220,5 +207,28 @@ std::string FormatConcentration(double value) {
 }
 
 std::string FormatSeconds(int seconds) { return Decimal(seconds); }
+
+std::string FormatNumber(double value, std::chars_format format, int precision) {
+  // Enough for any double in scientific form; the fixed form of a large one
+  // grows the buffer until it fits.
+  std::string text(64, '\0');
+  for (;;) {
+    const auto [end, error] =
+        std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
+    if (error == std::errc{}) {
+      text.resize(static_cast<std::size_t>(end - text.data()));
+      break;
+    }
+    text.resize(text.size() * 2);
+  }
+  for (char& c : text) {
+    if (c == '.') {
+      c = decimalSeparator;
+    } else if (c == 'e') {
+      c = 'E';
+    }
+  }
+  return text;
+}
 
 } // namespace kinetics

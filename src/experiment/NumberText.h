@@ -4,6 +4,7 @@
 // follow one decimal separator, taken from the user's regional settings by the
 // window layer; nothing here reads the C or C++ global locale.
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,10 @@ std::string FormatConcentration(double value);
 
 // Plain decimal digits, no leading zeros or blanks.
 std::string FormatSeconds(int seconds);
+
+// The value in `format` with `precision` digits after the separator, as
+// to_chars writes it, but with the locale separator and a capital "E":
+// "1,80E-03".
+std::string FormatNumber(double value, std::chars_format format, int precision);
 
 } // namespace kinetics

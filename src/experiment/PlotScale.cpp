@@ -1,7 +1,6 @@
 #include "experiment/PlotScale.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -26,21 +25,6 @@ int DecimalExponent(long double value) {
   return value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value)) + 1e-12L));
 }
 
-std::string ToText(double value, std::chars_format format, int precision) {
-  std::array<char, 64> buffer{};
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
-  std::string text(buffer.data(), result.ptr); // 64 characters hold 16 digits and any exponent
-  for (char& c : text) {
-    if (c == '.') {
-      c = LocaleDecimalSeparator();
-    } else if (c == 'e') {
-      c = 'E';
-    }
-  }
-  return text;
-}
-
 std::vector<std::string> TickLabels(const std::vector<double>& ticks, double step) {
   const int stepExponent = StepExponent(step);
   long double largest = 0;
@@ -56,9 +40,9 @@ std::vector<std::string> TickLabels(const std::vector<double>& ticks, double ste
     if (tick == 0) {
       labels.emplace_back("0");
     } else if (plain) {
-      labels.push_back(ToText(tick, std::chars_format::fixed, std::max(0, -stepExponent)));
+      labels.push_back(FormatNumber(tick, std::chars_format::fixed, std::max(0, -stepExponent)));
     } else {
-      labels.push_back(ToText(tick, std::chars_format::scientific, digits));
+      labels.push_back(FormatNumber(tick, std::chars_format::scientific, digits));
     }
   }
   return labels;
@@ -101,7 +85,7 @@ std::string_view ValueAxisTitle(PlotView view) {
 }
 
 std::string LegendText(const PlotSeries& series) {
-  return "опыт " + std::to_string(series.runNumber) + ", T = " + series.temperatureText;
+  return RunCaption(series.runNumber, series.temperatureText);
 }
 
 std::optional<double> ViewValue(PlotView view, double concentration) {

@@ -46,9 +46,7 @@ void RunLog::BeginRun(const ExperimentState& state, const StartResult& start, in
   EndRun(RunEnd::Reset);
   RunEntry run;
   run.start = startTime;
-  run.temperatureText = start.outcome == StartOutcome::StartedAtFallbackTemperature
-                            ? std::string(FallbackTemperatureText)
-                            : start.repairedText;
+  run.temperatureText = start.shownText;
   run.catalystIndex = catalystIndex;
   run.orderIndex = orderIndex;
   run.model = {state.ReactionOrder, state.RateConstant, state.Temperature, state.ActivationEnergy};

@@ -24,8 +24,6 @@ inline constexpr std::array<std::string_view, 2> CatalystCaptions = {"Без к�
 inline constexpr std::array<std::string_view, 3> OrderCaptions = {"первый", "второй", "случайный"};
 // The readings table's header row: number, time, concentration.
 inline constexpr std::array<std::string_view, 3> ReadingHeaders = {"№", "t,[c]", "C,[моль/л]"};
-// What the temperature box shows when a run starts at FallbackTemperature.
-inline constexpr std::string_view FallbackTemperatureText = "283";
 
 // A moment on the user's clock, as the window reads it; the core keeps no clock.
 struct WallClockTime {

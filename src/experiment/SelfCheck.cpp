@@ -1,12 +1,11 @@
 #include "experiment/SelfCheck.h"
 
 #include <algorithm>
-#include <array>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
+#include "experiment/FloatingPoint.h"
 #include "experiment/NumberText.h"
 
 namespace kinetics {
@@ -24,17 +23,6 @@ constexpr double SpanSlack = 1e-9;
 // and never more than a double holds.
 constexpr int MinimumShownDigits = 3;
 constexpr int MaximumShownDigits = 17;
-
-class OwnFloatingPointSettings {
-public:
-  OwnFloatingPointSettings() { std::feholdexcept(&saved); }
-  ~OwnFloatingPointSettings() { std::fesetenv(&saved); }
-  OwnFloatingPointSettings(const OwnFloatingPointSettings&) = delete;
-  OwnFloatingPointSettings& operator=(const OwnFloatingPointSettings&) = delete;
-
-private:
-  std::fenv_t saved{};
-};
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) {
@@ -65,18 +53,7 @@ int SignificantDigits(std::string_view text) {
 // and the digits the student wrote, so the teacher reads what was checked.
 std::string ShownNumber(std::string_view typed, double value) {
   const int digits = std::clamp(SignificantDigits(typed), MinimumShownDigits, MaximumShownDigits);
-  std::array<char, 48> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::scientific, digits - 1);
-  std::string text(buffer.data(), result.ptr); // 48 characters hold any double
-  for (char& c : text) {
-    if (c == '.') {
-      c = LocaleDecimalSeparator();
-    } else if (c == 'e') {
-      c = 'E';
-    }
-  }
-  return text;
+  return FormatNumber(value, std::chars_format::scientific, digits - 1);
 }
 
 const RunEntry* CheckableRun(const RunLog& log, int number) {
@@ -169,8 +146,7 @@ std::vector<RunChoice> CheckableRuns(const RunLog& log) {
   std::vector<RunChoice> choices;
   for (const RunEntry& run : log.Runs()) {
     if (run.ended) {
-      choices.push_back(
-          {run.number, "опыт " + std::to_string(run.number) + ", T = " + run.temperatureText});
+      choices.push_back({run.number, RunCaption(run.number, run.temperatureText)});
     }
   }
   return choices;

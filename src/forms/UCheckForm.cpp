@@ -6,19 +6,14 @@
 #include <QPushButton>
 
 #include <initializer_list>
-#include <string_view>
 
 #include "experiment/SelfCheck.h"
-#include "forms/ClassicLook.h"
+#include "forms/CoreText.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/ClassicLook.h"
 #include "ui_UCheckForm.h"
 
 namespace {
-
-// The core speaks UTF-8.
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int RunOf(const QComboBox& box) { return box.currentIndex() < 0 ? 0 : box.currentData().toInt(); }
 
@@ -32,12 +27,12 @@ TCheckForm::TCheckForm(kinetics::RunLog& log, QWidget* parent)
   for (QLineEdit* box : {ui->KEdit, ui->EEdit}) {
     SetBaseColor(*box, clBtnFace());
   }
-  ui->EUnit->setText(Text(kinetics::ActivationEnergyUnit));
+  ui->EUnit->setText(FromCore(kinetics::ActivationEnergyUnit));
 
   const std::vector<kinetics::RunChoice> runs = kinetics::CheckableRuns(log);
   for (const kinetics::RunChoice& run : runs) {
     for (QComboBox* box : {ui->RunBox, ui->FirstRunBox, ui->SecondRunBox}) {
-      box->addItem(Text(run.text), run.number);
+      box->addItem(FromCore(run.text), run.number);
     }
   }
   // The latest runs are the likeliest to be checked: the last for k, the last
@@ -51,8 +46,8 @@ TCheckForm::TCheckForm(kinetics::RunLog& log, QWidget* parent)
              ui->RunBox, ui->OrderGroup, ui->KEdit, ui->FirstRunBox, ui->SecondRunBox, ui->EEdit}) {
       control->setEnabled(false);
     }
-    ui->KVerdict->setText(Text(kinetics::NoEndedRunText));
-    ui->EVerdict->setText(Text(kinetics::NoEndedRunText));
+    ui->KVerdict->setText(FromCore(kinetics::NoEndedRunText));
+    ui->EVerdict->setText(FromCore(kinetics::NoEndedRunText));
   }
 
   connect(ui->RunBox, &QComboBox::currentIndexChanged, this, &TCheckForm::RunBoxChange);
@@ -76,13 +71,13 @@ TCheckForm::~TCheckForm() = default;
 void TCheckForm::RunBoxChange() {
   ui->KVerdict->clear();
   ui->KAttempts->setText(
-      Text(kinetics::AttemptsText(kinetics::RateConstantAttemptsLeft(log, ChosenRun()))));
+      FromCore(kinetics::AttemptsText(kinetics::RateConstantAttemptsLeft(log, ChosenRun()))));
   EnableKCheck();
 }
 
 void TCheckForm::OrderGroupChange() {
   const int order = ui->OrderGroup->itemIndex();
-  const QString unit = order < 0 ? QString() : Text(kinetics::RateConstantUnit(order));
+  const QString unit = order < 0 ? QString() : FromCore(kinetics::RateConstantUnit(order));
   ui->KUnit->setText(unit);
   ui->KEdit->setAccessibleName(unit.isEmpty() ? QStringLiteral("k") : QStringLiteral("k, ") + unit);
   EnableKCheck();
@@ -91,14 +86,14 @@ void TCheckForm::OrderGroupChange() {
 void TCheckForm::KCheckButtonClick() {
   const kinetics::CheckResult result = kinetics::CheckRateConstant(
       log, ChosenRun(), ui->OrderGroup->itemIndex(), ui->KEdit->text().toStdString());
-  ui->KVerdict->setText(Text(result.verdict));
-  ui->KAttempts->setText(Text(result.attempts));
+  ui->KVerdict->setText(FromCore(result.verdict));
+  ui->KAttempts->setText(FromCore(result.attempts));
   EnableKCheck();
 }
 
 void TCheckForm::PairChange() {
   ui->EVerdict->clear();
-  ui->EAttempts->setText(Text(kinetics::AttemptsText(kinetics::ActivationEnergyAttemptsLeft(
+  ui->EAttempts->setText(FromCore(kinetics::AttemptsText(kinetics::ActivationEnergyAttemptsLeft(
       log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox)))));
   EnableECheck();
 }
@@ -106,9 +101,9 @@ void TCheckForm::PairChange() {
 void TCheckForm::ECheckButtonClick() {
   const kinetics::CheckResult result = kinetics::CheckActivationEnergy(
       log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox), ui->EEdit->text().toStdString());
-  ui->EVerdict->setText(Text(result.verdict));
+  ui->EVerdict->setText(FromCore(result.verdict));
   if (!result.attempts.empty()) {
-    ui->EAttempts->setText(Text(result.attempts));
+    ui->EAttempts->setText(FromCore(result.attempts));
   }
   EnableECheck();
 }

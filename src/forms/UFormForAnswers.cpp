@@ -1,7 +1,7 @@
 #include "forms/UFormForAnswers.h"
 
-#include "forms/ClassicLook.h"
 #include "forms/ScreenFit.h"
+#include "forms/widgets/ClassicLook.h"
 #include "ui_UFormForAnswers.h"
 
 TFormForAnswers* FormForAnswers = nullptr;

@@ -8,11 +8,11 @@
 
 #include <chrono>
 
-#include "forms/ClassicLook.h"
 #include "forms/CoreText.h"
 #include "forms/ReadingsMenu.h"
 #include "forms/ResourceImages.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/ClassicLook.h"
 #include "ui_ULabaForm.h"
 
 TLabaForm* LabaForm = nullptr;
@@ -130,7 +130,7 @@ void TLabaForm::StartButtonClick() {
   Timer1->setInterval(ui->Accel->isChecked() ? AcceleratedTickMs : NormalTickMs);
   if (result.outcome == kinetics::StartOutcome::StartedAtFallbackTemperature) {
     messenger(QStringLiteral("Введено некоректное значение \"T\""));
-    ui->t->setText(FromCore(kinetics::FallbackTemperatureText));
+    ui->t->setText(FromCore(result.shownText));
   }
 
   ui->StartButton->setEnabled(false);

@@ -7,13 +7,13 @@
 #include <QMenu>
 #include <QScopeGuard>
 
-#include "forms/ClassicLook.h"
 #include "forms/ResourceImages.h"
 #include "forms/ScreenFit.h"
 #include "forms/UFormForAnswers.h"
 #include "forms/ULabaForm.h"
 #include "forms/UPasswd.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/ClassicLook.h"
 #include "password/AnswerPassword.h"
 #include "ui_UMainForm.h"
 

@@ -6,10 +6,10 @@
 #include <QProxyStyle>
 #include <QValidator>
 
-#include "forms/ClassicLook.h"
 #include "forms/ResourceImages.h"
 #include "forms/ScreenFit.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/ClassicLook.h"
 #include "ui_UPasswd.h"
 
 TFormForPasswd* FormForPasswd = nullptr;

@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "forms/ClassicLook.h"
+#include "forms/CoreText.h"
+#include "forms/widgets/ClassicLook.h"
 #include "forms/widgets/TPlot.h"
 #include "ui_UPlotForm.h"
 
@@ -16,10 +17,7 @@ TPlotForm::TPlotForm(std::vector<kinetics::PlotSeries> series, QWidget* parent)
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
 
   // The views' names are the core's, as the plot's own titles are.
-  const auto title = [](kinetics::PlotView view) {
-    const std::string_view text = kinetics::ViewTitle(view);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  };
+  const auto title = [](kinetics::PlotView view) { return FromCore(kinetics::ViewTitle(view)); };
   ui->ConcentrationView->setText(title(kinetics::PlotView::Concentration));
   ui->LogarithmView->setText(title(kinetics::PlotView::LogConcentration));
   ui->ReciprocalView->setText(title(kinetics::PlotView::ReciprocalConcentration));

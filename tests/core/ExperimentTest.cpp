@@ -111,6 +111,7 @@ TEST_F(Run, BadTemperatureFallsBackTo283) {
     const StartResult result = Start(WithoutCatalyst, FirstOrder, text);
     EXPECT_EQ(result.outcome, StartOutcome::StartedAtFallbackTemperature) << text;
     EXPECT_EQ(state.Temperature, FallbackTemperature) << text;
+    EXPECT_EQ(result.shownText, FallbackTemperatureText) << text;
     EXPECT_EQ(state.NextRow, 1);
     EXPECT_GT(state.RateConstant, 0.0);
   }
@@ -133,6 +134,7 @@ TEST_F(Run, StartRewindsARecordLeftMidRun) {
 TEST_F(Run, StartHandsBackTheRepairedText) {
   const StartResult result = Start(WithoutCatalyst, FirstOrder, "300,5");
   EXPECT_EQ(result.repairedText, "300.5");
+  EXPECT_EQ(result.shownText, "300.5");
   EXPECT_EQ(state.Temperature, 300.5);
 }
 

@@ -187,5 +187,16 @@ TEST(FormatSeconds, PlainDigits) {
   EXPECT_EQ(FormatSeconds(299), "299");
 }
 
+TEST_F(NumberText, FormatNumberWritesTheSeparatorAndACapitalE) {
+  SetLocaleDecimalSeparator(',');
+  EXPECT_EQ(FormatNumber(1.8e-3, std::chars_format::scientific, 2), "1,80E-03");
+  EXPECT_EQ(FormatNumber(0.25, std::chars_format::fixed, 3), "0,250");
+  // 309 digits before the separator: more than the first buffer holds.
+  const std::string large = FormatNumber(1e308, std::chars_format::fixed, 1);
+  EXPECT_EQ(large.size(), 311U);
+  EXPECT_EQ(large.substr(0, 18), "100000000000000001");
+  EXPECT_EQ(large.substr(309), ",0");
+}
+
 } // namespace
 } // namespace kinetics

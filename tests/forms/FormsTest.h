@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QTest>
 
-#include "forms/TApplication.h"
+#include "app/TApplication.h"
 
 // Clicks a radio button near its indicator: QTest clicks the centre by
 // default, which misses on a wide button.

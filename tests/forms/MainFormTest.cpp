@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "FormsTest.h"
+#include "app/TerminationSignals.h"
 #include "experiment/NumberText.h"
 #include "forms/PlainMessage.h"
-#include "forms/TerminationSignals.h"
 #include "forms/ULabaForm.h"
 #include "forms/UMainForm.h"
 #include "forms/widgets/TBitBtn.h"

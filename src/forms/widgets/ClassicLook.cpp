@@ -1,4 +1,4 @@
-#include "forms/ClassicLook.h"
+#include "forms/widgets/ClassicLook.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "forms/TApplication.h"
+#include "app/TApplication.h"
 
 #include <QLocale>
 #include <QMessageBox>
@@ -6,10 +6,10 @@
 #include <exception>
 
 #include "experiment/NumberText.h"
-#include "forms/ClassicLook.h"
 #include "forms/PlainMessage.h"
 #include "forms/ResourceImages.h"
 #include "forms/WindowAccessible.h"
+#include "forms/widgets/ClassicLook.h"
 
 namespace {
 
