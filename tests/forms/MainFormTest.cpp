@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FormsTest.h"
+#include "LabDriver.h"
 #include "experiment/NumberText.h"
 #include "forms/PlainMessage.h"
 #include "forms/TerminationSignals.h"
@@ -24,18 +24,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Runs `inspect` on the lab work window once its modal loop is running, then
-// closes it, so a test can look inside a window that blocks its opener.
-void WhileLabIsOpen(TMainForm& main, std::function<void(TLabaForm&)> inspect) {
-  QTimer::singleShot(0, &main, [inspect = std::move(inspect)] {
-    QVERIFY(LabaForm != nullptr);
-    // Closed even when a check fails, so that no window is left blocking.
-    const auto closer = qScopeGuard([] { LabaForm->close(); });
-    inspect(*LabaForm);
-  });
-  QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("Laba1")), Qt::LeftButton);
-}
 
 // An object whose event handler fails the way an unforeseen error would.
 class Faulty : public QObject {
@@ -117,17 +105,11 @@ private slots:
       QPointer<TLabaForm> window;
       WhileLabIsOpen(main, [&](TLabaForm& lab) {
         window = &lab;
-        timer = lab.findChild<QTimer*>(QStringLiteral("Timer1"));
-        auto* catalyst = lab.findChild<QWidget*>(QStringLiteral("Catalyst"))
-                             ->findChildren<QRadioButton*>()
-                             .first();
-        ClickRadio(catalyst);
-        QTest::keyClicks(lab.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("300"));
+        timer = Control<QTimer>(lab, "Timer1");
         lab.findChild<QCheckBox*>(QStringLiteral("Accel"))->setChecked(true);
-        QTest::mouseClick(lab.findChild<QPushButton*>(QStringLiteral("StartButton")),
-                          Qt::LeftButton);
+        StartLab(lab, QStringLiteral("300"), WithoutCatalyst, RandomOrder);
         QVERIFY(timer->isActive());
-        lab.MyOnTimer();
+        Tick(lab);
       });
       QVERIFY(window.isNull());
       QVERIFY2(timer.isNull(), "a timer outliving its window could still tick");
