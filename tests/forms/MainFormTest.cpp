@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -224,8 +225,11 @@ private slots:
     QCOMPARE(seen, text);
   }
 
+  // Test programs are named in lower case, so the capital shows.
   void titleComesFromTheProgramFile() {
-    QCOMPARE(ApplicationTitle(), QStringLiteral("Main_form_tests"));
+    const QString file = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QVERIFY2(!file.isEmpty() && file == file.toLower(), qPrintable(file));
+    QCOMPARE(ApplicationTitle(), file.left(1).toUpper() + file.mid(1));
   }
 };
 
