@@ -10,6 +10,8 @@ function(kinetics_add_qt_test name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} Qt6::Test kinetics::warnings)
+  # Shared test headers are named from here: "core/CoreSession.h".
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   add_test(NAME ${name} COMMAND ${name})
 
   set(home "${CMAKE_CURRENT_BINARY_DIR}/${name}-home")

@@ -28,10 +28,7 @@ struct ParseCase {
   std::optional<double> expected;
 };
 
-class ParseTemperatureTest : public ::testing::TestWithParam<ParseCase> {
-protected:
-  void TearDown() override { SetLocaleDecimalSeparator('.'); }
-};
+class ParseTemperatureTest : public NumberText, public ::testing::WithParamInterface<ParseCase> {};
 
 TEST_P(ParseTemperatureTest, ReadsTheWholeTextOrNothing) {
   const ParseCase& c = GetParam();
@@ -94,10 +91,8 @@ struct RepairCase {
   const char* expected;
 };
 
-class FixDecimalSeparatorTest : public ::testing::TestWithParam<RepairCase> {
-protected:
-  void TearDown() override { SetLocaleDecimalSeparator('.'); }
-};
+class FixDecimalSeparatorTest : public NumberText,
+                                public ::testing::WithParamInterface<RepairCase> {};
 
 TEST_P(FixDecimalSeparatorTest, ReplacesOnlyFullStopsAndCommas) {
   const RepairCase& c = GetParam();

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "CaseName.h"
+#include "CoreSession.h"
 #include "experiment/NumberText.h"
 
 namespace kinetics {
 namespace {
-
-constexpr int WithoutCatalyst = 0;
-constexpr int WithCatalyst = 1;
-constexpr int FirstOrder = 0;
-constexpr int SecondOrder = 1;
-constexpr int RandomOrder = 2;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -30,47 +25,15 @@ std::vector<std::string> Lines(const std::string& text) {
 
 WallClockTime At(int hour, int minute, int second) { return {2026, 3, 9, hour, minute, second}; }
 
-// Drives the core as the lab window does and tells the log what it saw.
-class Session : public ::testing::Test {
+// The core driven as the lab window drives it, readings every 15 s.
+class Session : public ::testing::Test, protected CoreSession {
 protected:
-  ExperimentState state;
-  std::mt19937 random{7};
-  RunLog log;
-  std::vector<RecordResult> cells; // what the window wrote into the table
+  Session() : CoreSession(7) {}
 
   void TearDown() override { SetLocaleDecimalSeparator('.'); }
 
-  StartResult Start(int catalyst, int order, std::string_view temperature,
-                    WallClockTime time = At(10, 0, 0)) {
-    ResetRun(state);
-    cells.clear();
-    const StartResult result = StartRun(state, catalyst, order, temperature, random);
-    log.BeginRun(state, result, catalyst, order, time);
-    return result;
-  }
-  // Ticks until `seconds`; answers whether the core asked to stop on the way.
-  bool TickTo(int seconds) {
-    bool stop = false;
-    while (state.ElapsedSeconds < seconds && !stop) {
-      stop = TickRun(state);
-    }
-    return stop;
-  }
-  RecordResult Record() {
-    const RecordResult reading = RecordReading(state);
-    log.AddReading(state, reading);
-    if (reading.outcome != RecordOutcome::Refused) {
-      cells.push_back(reading);
-    }
-    return reading;
-  }
   // One reading every 15 s from 0 on, as a student takes them.
-  void TakeReadings(int count) {
-    for (int i = 0; i < count; ++i) {
-      TickTo(15 * i);
-      Record();
-    }
-  }
+  void TakeReadings(int count) { CoreSession::TakeReadings(count, 15); }
 };
 
 enum class Ending { FifthReading, TimeLimit, Reset, WindowClosed };

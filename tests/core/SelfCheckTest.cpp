@@ -11,15 +11,11 @@
 #include <string>
 
 #include "CaseName.h"
+#include "CoreSession.h"
 #include "experiment/NumberText.h"
 
 namespace kinetics {
 namespace {
-
-constexpr int WithoutCatalyst = 0;
-constexpr int WithCatalyst = 1;
-constexpr int FirstOrder = 0;
-constexpr int SecondOrder = 1;
 
 // A number as a student might type it: seven digits, a comma, a small "e".
 std::string Typed(double value) {
@@ -32,11 +28,9 @@ std::string Typed(double value) {
 }
 
 // Runs the lab work as a student does and keeps the session's log.
-class Lab : public ::testing::Test {
+class Lab : public ::testing::Test, protected CoreSession {
 protected:
-  ExperimentState state;
-  std::mt19937 random{11};
-  RunLog log;
+  Lab() : CoreSession(11) {}
 
   void SetUp() override { SetLocaleDecimalSeparator(','); }
   void TearDown() override { SetLocaleDecimalSeparator('.'); }
@@ -44,16 +38,7 @@ protected:
   // Starts a run and takes `readings` readings, one every 60 s from 0 on; five
   // end it, fewer leave it going. Answers the run's number.
   int Run(int catalyst, int order, std::string_view temperature, int readings = 5) {
-    ResetRun(state);
-    const StartResult start = StartRun(state, catalyst, order, temperature, random);
-    log.BeginRun(state, start, catalyst, order, {2026, 3, 9, 10, 0, 0});
-    for (int i = 0; i < readings; ++i) {
-      while (state.ElapsedSeconds < 60 * i) {
-        TickRun(state);
-      }
-      log.AddReading(state, RecordReading(state));
-    }
-    return log.Runs().back().number;
+    return CoreSession::Run(catalyst, order, temperature, readings).number;
   }
   const RunEntry& Entry(int run) const { return log.Runs()[static_cast<std::size_t>(run - 1)]; }
   double TrueK(int run) const { return Entry(run).model.rateConstant; }
@@ -181,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Lab, DrawnOrderIsJudgedAsItWasDrawn) {
   for (int i = 0; i < 8; ++i) {
-    const int run = Run(WithoutCatalyst, 2, "300");
+    const int run = Run(WithoutCatalyst, RandomOrder, "300");
     const int drawn = Entry(run).model.reactionOrder - 1;
     EXPECT_EQ(CheckRateConstant(log, run, drawn, Typed(TrueK(run))).outcome, CheckOutcome::Right);
     EXPECT_EQ(CheckRateConstant(log, run, 1 - drawn, Typed(TrueK(run))).outcome,

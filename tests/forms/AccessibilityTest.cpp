@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FormsTest.h"
+#include "LabDriver.h"
 #include "forms/UFormForAnswers.h"
 #include "forms/ULabaForm.h"
 #include "forms/UMainForm.h"
@@ -123,21 +123,13 @@ private slots:
   }
 
   void gaugeAndTableFollowARun() {
-    TLabaForm form(state, [](const QString&) {});
-    form.show();
-    auto* catalyst = form.findChild<TRadioGroup*>(QStringLiteral("Catalyst"))
-                         ->findChildren<QRadioButton*>()
-                         .first();
-    ClickRadio(catalyst);
-    QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("300"));
-    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("StartButton")), Qt::LeftButton);
-    auto* write = form.findChild<QPushButton*>(QStringLiteral("WriteButton"));
+    LabSession lab(state);
+    lab.start(QStringLiteral("300"), WithoutCatalyst, RandomOrder);
     for (int reading = 0; reading < 2; ++reading) {
-      for (int tick = 0; tick < 6; ++tick) {
-        form.MyOnTimer();
-      }
-      QTest::mouseClick(write, Qt::LeftButton);
+      lab.tick(6);
+      lab.click("WriteButton");
     }
+    TLabaForm& form = lab.form;
 
     QAccessibleInterface* gauge = of(form.findChild<TGauge*>(QStringLiteral("Progress")));
     QCOMPARE(gauge->valueInterface()->currentValue().toInt(), 12);

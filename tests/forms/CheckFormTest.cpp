@@ -10,6 +10,7 @@
 #include <random>
 
 #include "FormsTest.h"
+#include "core/CoreSession.h"
 #include "experiment/NumberText.h"
 #include "experiment/SelfCheck.h"
 #include "forms/UCheckForm.h"
@@ -17,37 +18,13 @@
 
 namespace {
 
-constexpr int WithoutCatalyst = 0;
-constexpr int WithCatalyst = 1;
-constexpr int FirstOrder = 0;
-constexpr int SecondOrder = 1;
-constexpr int RandomOrder = 2;
-
 const QString Right = QStringLiteral("Верно: порядок и k совпадают (в пределах 3 %)");
 const QString Wrong = QStringLiteral("Неверно: порядок или k не совпадают");
 const QString Spent = QStringLiteral("Попытки для этого опыта исчерпаны");
 const QString Unreadable = QStringLiteral("Не удалось прочитать число");
 
-// A session's log, filled as the lab window fills it.
-struct Session {
-  kinetics::ExperimentState state;
-  std::mt19937 random{5};
-  kinetics::RunLog log;
-
-  // Five readings, one a minute; `end` false leaves the run going after three.
-  const kinetics::RunEntry& run(int catalyst, int order, const char* temperature, bool end = true) {
-    kinetics::ResetRun(state);
-    const auto start = kinetics::StartRun(state, catalyst, order, temperature, random);
-    log.BeginRun(state, start, catalyst, order, {2026, 3, 9, 10, 0, 0});
-    for (int i = 0; i < (end ? 5 : 3); ++i) {
-      while (state.ElapsedSeconds < 60 * i) {
-        kinetics::TickRun(state);
-      }
-      log.AddReading(state, kinetics::RecordReading(state));
-    }
-    return log.Runs().back();
-  }
-};
+// The readings of a run still going when the check window opens.
+constexpr int Going = 3;
 
 // The check window as a student meets it.
 struct CheckWindow {
@@ -55,13 +32,7 @@ struct CheckWindow {
 
   explicit CheckWindow(kinetics::RunLog& log) : form(log) { form.show(); }
 
-  template <class Widget> Widget* control(const char* name) {
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-      qFatal("no control %s", name);
-    }
-    return widget;
-  }
+  template <class Widget> Widget* control(const char* name) { return Control<Widget>(form, name); }
   QString text(const char* label) { return control<QLabel>(label)->text(); }
   QComboBox* box(const char* name) { return control<QComboBox>(name); }
   QPushButton* button(const char* name) { return control<QPushButton>(name); }
@@ -125,10 +96,10 @@ private slots:
   void cleanup() { kinetics::SetLocaleDecimalSeparator('.'); }
 
   void offersTheEndedRunsLastFirst() {
-    Session session;
-    session.run(WithCatalyst, FirstOrder, "300");
-    session.run(WithCatalyst, SecondOrder, "340.5");
-    session.run(WithoutCatalyst, FirstOrder, "320", false); // going
+    CoreSession session{5};
+    session.Run(WithCatalyst, FirstOrder, "300");
+    session.Run(WithCatalyst, SecondOrder, "340.5");
+    session.Run(WithoutCatalyst, FirstOrder, "320", Going); // going
     CheckWindow window(session.log);
 
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Проверка расчёта"));
@@ -160,9 +131,9 @@ private slots:
   }
 
   void oneWrongTryThenARightOne() {
-    Session session;
-    session.run(WithCatalyst, FirstOrder, "300");
-    const double k = session.run(WithoutCatalyst, SecondOrder, "330").model.rateConstant;
+    CoreSession session{5};
+    session.Run(WithCatalyst, FirstOrder, "300");
+    const double k = session.Run(WithoutCatalyst, SecondOrder, "330").model.rateConstant;
     CheckWindow window(session.log);
 
     window.checkK(FirstOrder, Typed(k));
@@ -187,9 +158,9 @@ private slots:
   }
 
   void spentAttemptsGreyTheRunAlsoWhenOpenedAgain() {
-    Session session;
-    session.run(WithCatalyst, FirstOrder, "300");
-    session.run(WithCatalyst, FirstOrder, "340");
+    CoreSession session{5};
+    session.Run(WithCatalyst, FirstOrder, "300");
+    session.Run(WithCatalyst, FirstOrder, "340");
     {
       CheckWindow window(session.log);
       window.chooseOrder(FirstOrder);
@@ -214,12 +185,12 @@ private slots:
   }
 
   void eOfAFairPairIsAccepted() {
-    Session session;
-    const kinetics::RunEntry& hot = session.run(WithCatalyst, FirstOrder, "350");
+    CoreSession session{5};
+    const kinetics::RunEntry& hot = session.Run(WithCatalyst, FirstOrder, "350");
     const double kHot = hot.model.rateConstant, tHot = hot.model.temperature;
-    const kinetics::RunEntry& cold = session.run(WithCatalyst, SecondOrder, "300");
+    const kinetics::RunEntry& cold = session.Run(WithCatalyst, SecondOrder, "300");
     const double kCold = cold.model.rateConstant, tCold = cold.model.temperature;
-    session.run(WithCatalyst, FirstOrder, "329");
+    session.Run(WithCatalyst, FirstOrder, "329");
     CheckWindow window(session.log);
 
     // Runs 2 and 3 are preselected, 29 K apart.
@@ -255,9 +226,9 @@ private slots:
   }
   void unreadableTextCostsNothing() {
     QFETCH(QString, text);
-    Session session;
-    session.run(WithCatalyst, FirstOrder, "300");
-    session.run(WithCatalyst, FirstOrder, "340");
+    CoreSession session{5};
+    session.Run(WithCatalyst, FirstOrder, "300");
+    session.Run(WithCatalyst, FirstOrder, "340");
     CheckWindow window(session.log);
     window.checkK(FirstOrder, text);
     QCOMPARE(window.text("KVerdict"), Unreadable);
@@ -269,9 +240,9 @@ private slots:
   }
 
   void enterChecksOnlyThePartItIsIn() {
-    Session session;
-    session.run(WithCatalyst, FirstOrder, "300");
-    session.run(WithCatalyst, FirstOrder, "340");
+    CoreSession session{5};
+    session.Run(WithCatalyst, FirstOrder, "300");
+    session.Run(WithCatalyst, FirstOrder, "340");
     CheckWindow window(session.log);
     QApplication::setActiveWindow(&window.form);
     window.chooseOrder(FirstOrder);
@@ -297,8 +268,8 @@ private slots:
   }
 
   void noTextNamesTheDrawnOrderOrATrueValue() {
-    Session session;
-    const kinetics::RunEntry& run = session.run(WithoutCatalyst, RandomOrder, "310");
+    CoreSession session{5};
+    const kinetics::RunEntry& run = session.Run(WithoutCatalyst, RandomOrder, "310");
     const QString k = QString::fromStdString(kinetics::FormatConcentration(run.model.rateConstant));
     CheckWindow window(session.log);
     window.checkK(FirstOrder, QStringLiteral("1"));
@@ -350,8 +321,8 @@ private slots:
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, label);
-    Session session;
-    session.run(WithCatalyst, FirstOrder, "300");
+    CoreSession session{5};
+    session.Run(WithCatalyst, FirstOrder, "300");
     CheckWindow window(session.log);
     QAccessibleInterface* control =
         QAccessible::queryAccessibleInterface(window.form.findChild<QObject*>(object));
@@ -368,8 +339,8 @@ private slots:
   }
 
   void emptyLogOffersNothingToCheck() {
-    Session session;
-    session.run(WithCatalyst, FirstOrder, "300", false); // still going
+    CoreSession session{5};
+    session.Run(WithCatalyst, FirstOrder, "300", Going); // still going
     CheckWindow window(session.log);
     QCOMPARE(window.box("RunBox")->count(), 0);
     QVERIFY(!window.button("KCheckButton")->isEnabled());
@@ -380,8 +351,8 @@ private slots:
   }
 
   void noCaptionIsCutOffAndTheWindowIsFixed() {
-    Session session;
-    const double k = session.run(WithCatalyst, SecondOrder, "300,25").model.rateConstant;
+    CoreSession session{5};
+    const double k = session.Run(WithCatalyst, SecondOrder, "300,25").model.rateConstant;
     CheckWindow window(session.log);
     const auto fits = [&] {
       for (const QLabel* label : window.form.findChildren<QLabel*>()) {

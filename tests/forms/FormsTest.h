@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 #include "app/TApplication.h"
 
@@ -11,6 +17,47 @@
 // default, which misses on a wide button.
 inline void ClickRadio(QRadioButton* radio) {
   QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+// A window's control by its object name; a test that names a missing one stops.
+template <class Widget> Widget* Control(QWidget& form, const char* name) {
+  auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+  if (widget == nullptr) {
+    qFatal("no control %s", name);
+  }
+  return widget;
+}
+inline void Click(QWidget& form, const char* name) {
+  QTest::mouseClick(Control<QPushButton>(form, name), Qt::LeftButton);
+}
+
+// Runs `act` on the modal dialog of type Dialog as soon as it is shown, from
+// inside its event loop. A wait that nothing answered gives up after a few
+// seconds, or at once on ForgetDialogWaits(), so it never catches a later
+// test's dialog.
+template <class Dialog> void WhenShown(std::function<void(Dialog*)> act) {
+  auto* poll = new QTimer(qApp);
+  poll->setObjectName(QStringLiteral("WhenShown"));
+  poll->setInterval(10);
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act, ticks] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && dialog->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      act(dialog);
+    } else if (++*ticks > 500) {
+      poll->stop();
+      poll->deleteLater();
+    }
+  });
+  poll->start();
+}
+
+inline void ForgetDialogWaits() {
+  for (QTimer* poll : qApp->findChildren<QTimer*>(QStringLiteral("WhenShown"))) {
+    delete poll;
+  }
 }
 
 // The private folder that kinetics_add_qt_test names in XDG_CONFIG_DIRS; a

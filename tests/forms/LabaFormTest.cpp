@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FormsTest.h"
+#include "LabDriver.h"
 #include "experiment/NumberText.h"
 #include "forms/ULabaForm.h"
 #include "forms/widgets/ClassicColors.h"
@@ -20,55 +20,6 @@ namespace {
 
 const QString BadTemperature = QStringLiteral("Введено некоректное значение \"T\"");
 const QString NoCatalyst = QStringLiteral("Необходимо указать статус катализатора");
-
-// One lab work window as a student meets it, with the messages it would show.
-struct LabWindow {
-  kinetics::ExperimentState& state;
-  QStringList messages;
-  TLabaForm form{state, [this](const QString& text) { messages << text; }};
-
-  explicit LabWindow(kinetics::ExperimentState& sharedState) : state(sharedState) { form.show(); }
-
-  template <class Widget> Widget* control(const char* name) {
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-      qFatal("no control %s", name);
-    }
-    return widget;
-  }
-  QLineEdit* t() { return control<QLineEdit>("t"); }
-  QPushButton* button(const char* name) { return control<QPushButton>(name); }
-  QTimer* timer() { return control<QTimer>("Timer1"); }
-  TStringGrid* results() { return control<TStringGrid>("Results"); }
-  QString label() { return control<QLabel>("Label3")->text(); }
-  int progress() { return control<TGauge>("Progress")->progress(); }
-
-  void type(const QString& text) {
-    t()->clear();
-    QTest::keyClicks(t(), text);
-  }
-  void choose(const char* group, int item) {
-    ClickRadio(control<TRadioGroup>(group)->findChildren<QRadioButton*>().at(item));
-  }
-  void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-  void start(const QString& temperature, int catalyst, int order) {
-    type(temperature);
-    choose("Catalyst", catalyst);
-    choose("PoryadokRadio", order);
-    click("StartButton");
-  }
-  // A tick as the timer delivers it, only while the timer runs.
-  bool tick(int count = 1) {
-    for (int i = 0; i < count; ++i) {
-      if (!timer()->isActive()) {
-        return false;
-      }
-      form.MyOnTimer();
-    }
-    return true;
-  }
-  QString cell(int column, int row) { return results()->cell(column, row); }
-};
 
 // Counts the paint and layout requests that widgets receive.
 class RepaintCounter : public QObject {
@@ -92,11 +43,6 @@ protected:
   }
 };
 
-constexpr int WithoutCatalyst = 0;
-constexpr int WithCatalyst = 1;
-constexpr int FirstOrder = 0;
-constexpr int SecondOrder = 1;
-
 } // namespace
 
 class LabaFormTest : public QObject {
@@ -108,7 +54,7 @@ private slots:
   void cleanup() { kinetics::SetLocaleDecimalSeparator('.'); }
 
   void freshWindowIsIdle() {
-    LabWindow lab(state);
+    LabSession lab(state);
     QCOMPARE(lab.t()->text(), QString());
     QVERIFY(!lab.control<QCheckBox>("Accel")->isChecked());
     QCOMPARE(lab.control<TRadioGroup>("Catalyst")->itemIndex(), -1);
@@ -136,7 +82,7 @@ private slots:
   }
 
   void firstStartWithEmptyBoxRunsAt283() {
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.start(QString(), WithoutCatalyst, FirstOrder);
     QCOMPARE(lab.messages, QStringList{BadTemperature});
     QCOMPARE(lab.t()->text(), QStringLiteral("283"));
@@ -151,7 +97,7 @@ private slots:
   }
 
   void startWithoutCatalystChangesNothing() {
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.type(QStringLiteral("300,5"));
     const kinetics::ExperimentState before = state;
     lab.click("StartButton");
@@ -168,7 +114,7 @@ private slots:
 
   void readingAtOnceWritesTheLocaleFormat() {
     kinetics::SetLocaleDecimalSeparator(',');
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.start(QStringLiteral("300.5"), WithCatalyst, SecondOrder);
     QCOMPARE(lab.messages, QStringList());
     QCOMPARE(lab.t()->text(), QStringLiteral("300,5"));
@@ -179,7 +125,7 @@ private slots:
   }
 
   void fifthReadingStopsTheRunOneTickLater() {
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     for (int row = 1; row <= 5; ++row) {
       QVERIFY(lab.tick());
@@ -194,7 +140,7 @@ private slots:
   }
 
   void runWithoutReadingsStopsAt300() {
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.control<QCheckBox>("Accel")->setChecked(true);
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     QCOMPARE(lab.timer()->interval(), 100);
@@ -210,7 +156,7 @@ private slots:
   }
 
   void resetDuringARunEmptiesTheTable() {
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.start(QStringLiteral("350"), WithCatalyst, FirstOrder);
     QVERIFY(lab.tick(3));
     lab.click("WriteButton");
@@ -232,7 +178,7 @@ private slots:
   }
 
   void resetAfterAFullTableEmptiesEveryRow() {
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     for (int row = 1; row <= 5; ++row) {
       QVERIFY(lab.tick());
@@ -249,7 +195,7 @@ private slots:
   void closingDuringARunEndsIt() {
     QPointer<QTimer> timer;
     {
-      LabWindow lab(state);
+      LabSession lab(state);
       lab.control<QCheckBox>("Accel")->setChecked(true);
       lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
       QVERIFY(lab.tick(4));
@@ -258,7 +204,7 @@ private slots:
     }
     QVERIFY2(timer.isNull(), "the timer dies with its window, so no tick can follow");
 
-    LabWindow next(state);
+    LabSession next(state);
     QCOMPARE(next.t()->text(), QString());
     QVERIFY(!next.control<QCheckBox>("Accel")->isChecked());
     QCOMPARE(next.control<TRadioGroup>("Catalyst")->itemIndex(), -1);
@@ -269,7 +215,7 @@ private slots:
   }
 
   void tabRunsThroughTheControlsInOrder() {
-    LabWindow lab(state);
+    LabSession lab(state);
     QApplication::setActiveWindow(&lab.form);
     const auto chain = [&] {
       lab.t()->setFocus();
@@ -293,7 +239,7 @@ private slots:
   }
 
   void escapeDoesNotClose() {
-    LabWindow lab(state);
+    LabSession lab(state);
     QVERIFY(QTest::qWaitForWindowExposed(&lab.form));
     QTest::keyClick(lab.t(), Qt::Key_Escape);
     QVERIFY(lab.form.isVisible());
@@ -301,7 +247,7 @@ private slots:
   }
 
   void enterPressesOnlyAFocusedButton() {
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.choose("Catalyst", WithoutCatalyst);
     lab.type(QStringLiteral("300"));
     QTest::keyClick(lab.t(), Qt::Key_Return);
@@ -328,7 +274,7 @@ private slots:
   void onlyReturnAndEnterPressAFocusedButton() {
     QFETCH(int, key);
     QFETCH(bool, starts);
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.choose("Catalyst", WithoutCatalyst);
     lab.type(QStringLiteral("300"));
     lab.button("StartButton")->setFocus();
@@ -337,7 +283,7 @@ private slots:
   }
 
   void noCaptionIsCutOff() {
-    LabWindow lab(state);
+    LabSession lab(state);
     lab.control<QCheckBox>("Accel")->setChecked(true);
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     QVERIFY(lab.tick(300)); // the longest time caption
@@ -352,7 +298,7 @@ private slots:
   // A tick repaints the time and, when its percentage moves, the gauge:
   // nothing behind them and no relayout.
   void tickRepaintsOnlyWhatChanged() {
-    LabWindow lab(state);
+    LabSession lab(state);
     QVERIFY(QTest::qWaitForWindowExposed(&lab.form));
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     // The window's own timer stays out of the count; the ticks come by hand.
@@ -376,7 +322,7 @@ private slots:
   }
 
   void windowIsFixedWithCloseBoxOnly() {
-    LabWindow lab(state);
+    LabSession lab(state);
     QCOMPARE(lab.form.size(), QSize(330, 382));
     QCOMPARE(lab.form.minimumSize(), lab.form.maximumSize());
     const Qt::WindowFlags flags = lab.form.windowFlags();

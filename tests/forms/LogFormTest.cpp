@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
-#include "ReadingsTest.h"
+#include "LabDriver.h"
 #include "experiment/NumberText.h"
 #include "forms/ULogForm.h"
 #include "forms/UMainForm.h"

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,44 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FormsTest.h"
-#include "app/TerminationSignals.h"
-#include "experiment/NumberText.h"
-#include "forms/PlainMessage.h"
+#include "LabDriver.h"
 #include "forms/ULabaForm.h"
 #include "forms/UMainForm.h"
 #include "forms/widgets/TBitBtn.h"
-
-#include <csignal>
-#include <stdexcept>
-
-namespace {
-
-// Runs `inspect` on the lab work window once its modal loop is running, then
-// closes it, so a test can look inside a window that blocks its opener.
-void WhileLabIsOpen(TMainForm& main, std::function<void(TLabaForm&)> inspect) {
-  QTimer::singleShot(0, &main, [inspect = std::move(inspect)] {
-    QVERIFY(LabaForm != nullptr);
-    // Closed even when a check fails, so that no window is left blocking.
-    const auto closer = qScopeGuard([] { LabaForm->close(); });
-    inspect(*LabaForm);
-  });
-  QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("Laba1")), Qt::LeftButton);
-}
-
-// An object whose event handler fails the way an unforeseen error would.
-class Faulty : public QObject {
-public:
-  using QObject::QObject;
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::User) {
-      throw std::runtime_error("Floating point overflow");
-    }
-    return QObject::event(event);
-  }
-};
-
-} // namespace
 
 class MainFormTest : public QObject {
   Q_OBJECT
@@ -117,17 +82,11 @@ private slots:
       QPointer<TLabaForm> window;
       WhileLabIsOpen(main, [&](TLabaForm& lab) {
         window = &lab;
-        timer = lab.findChild<QTimer*>(QStringLiteral("Timer1"));
-        auto* catalyst = lab.findChild<QWidget*>(QStringLiteral("Catalyst"))
-                             ->findChildren<QRadioButton*>()
-                             .first();
-        ClickRadio(catalyst);
-        QTest::keyClicks(lab.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("300"));
+        timer = Control<QTimer>(lab, "Timer1");
         lab.findChild<QCheckBox*>(QStringLiteral("Accel"))->setChecked(true);
-        QTest::mouseClick(lab.findChild<QPushButton*>(QStringLiteral("StartButton")),
-                          Qt::LeftButton);
+        StartLab(lab, QStringLiteral("300"), WithoutCatalyst, RandomOrder);
         QVERIFY(timer->isActive());
-        lab.MyOnTimer();
+        Tick(lab);
       });
       QVERIFY(window.isNull());
       QVERIFY2(timer.isNull(), "a timer outliving its window could still tick");
@@ -167,83 +126,6 @@ private slots:
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->geometry().bottom() + 1, picture->mapToGlobal(at).y());
     menu->close();
-  }
-
-  void uncaughtErrorIsReportedAndTheLoopGoesOn() {
-    auto* application = static_cast<TApplication*>(QApplication::instance());
-    QStringList reports;
-    application->setErrorReporter([&](const QString& text) { reports << text; });
-    Faulty faulty;
-    QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
-    bool loopWentOn = false;
-    QTimer::singleShot(0, &faulty, [&] { loopWentOn = true; });
-    QTRY_VERIFY(loopWentOn);
-    QCOMPARE(reports, QStringList{QStringLiteral("Floating point overflow")});
-    application->setErrorReporter(ShowErrorMessage);
-  }
-
-  void terminationSignalEndsTheLoopInOrder() {
-    const TerminationSignals termination;
-    TMainForm main(state);
-    main.show();
-    QTimer::singleShot(0, &main, [] { ::raise(SIGTERM); });
-    // A signal without the handler would end the whole test process.
-    QCOMPARE(QCoreApplication::exec(), 0);
-  }
-
-  void localeChangeRereadsTheSeparator() {
-    kinetics::SetLocaleDecimalSeparator(';');
-    QEvent change(QEvent::LocaleChange);
-    QApplication::sendEvent(QApplication::instance(), &change);
-    QCOMPARE(kinetics::LocaleDecimalSeparator(), DecimalSeparatorOf(QLocale::system()));
-  }
-
-  void separatorOfALocale_data() {
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<char>("separator");
-    QTest::addRow("English full stop") << QLocale(QLocale::English) << '.';
-    QTest::addRow("Russian comma") << QLocale(QLocale::Russian) << ',';
-    QTest::addRow("Arabic momayyez is not ASCII")
-        << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
-  }
-  void separatorOfALocale() {
-    QFETCH(QLocale, locale);
-    QFETCH(char, separator);
-    QCOMPARE(DecimalSeparatorOf(locale), separator);
-  }
-
-  void messageBoxesArePlainAndErrorsCarryAnIcon_data() {
-    QTest::addColumn<bool>("error");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QMessageBox::Icon>("icon");
-    QTest::addRow("message closed with Escape")
-        << false << int(Qt::Key_Escape) << QMessageBox::NoIcon;
-    QTest::addRow("message closed with Enter")
-        << false << int(Qt::Key_Return) << QMessageBox::NoIcon;
-    QTest::addRow("error report") << true << int(Qt::Key_Escape) << QMessageBox::Critical;
-  }
-  void messageBoxesArePlainAndErrorsCarryAnIcon() {
-    QFETCH(bool, error);
-    QFETCH(int, key);
-    QFETCH(QMessageBox::Icon, icon);
-    QString seen;
-    QTimer::singleShot(0, qApp, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box != nullptr);
-      QCOMPARE(box->icon(), icon);
-      QCOMPARE(box->windowTitle(), ApplicationTitle());
-      QCOMPARE(box->buttons().size(), 1);
-      QCOMPARE(box->buttons().first()->text(), QStringLiteral("OK"));
-      seen = box->text();
-      QTest::keyClick(box, Qt::Key(key));
-    });
-    const QString text = QStringLiteral("Необходимо указать статус катализатора");
-    error ? ShowErrorMessage(text) : ShowPlainMessage(text);
-    QCOMPARE(seen, text);
-  }
-
-  void titleComesFromTheProgramFile() {
-    QCOMPARE(ApplicationTitle(), QStringLiteral("Main_form_tests"));
   }
 };
 

@@ -35,13 +35,7 @@ struct PlotWindow {
 
   PlotWindow() { form.show(); }
 
-  template <class Widget> Widget* control(const char* name) {
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-      qFatal("no control %s", name);
-    }
-    return widget;
-  }
+  template <class Widget> Widget* control(const char* name) { return Control<Widget>(form, name); }
   QRadioButton* radio(const char* name) { return control<QRadioButton>(name); }
   TPlot* plot() { return control<TPlot>("Plot"); }
   QString description() { return plot()->accessibleDescription(); }

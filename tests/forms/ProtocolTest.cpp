@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "ReadingsTest.h"
+#include "LabDriver.h"
 #include "experiment/NumberText.h"
 #include "forms/ProtocolDocument.h"
 

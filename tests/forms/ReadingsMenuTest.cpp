@@ -11,7 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "ReadingsTest.h"
+#include "LabDriver.h"
 #include "experiment/NumberText.h"
 #include "forms/ULogForm.h"
 

@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+#include "FolderSnapshot.h"
+
 using namespace kinetics;
 
 namespace {
@@ -35,27 +37,6 @@ QString HashWith(const QString& password, int algorithm, unsigned long long opsL
     qFatal("libsodium could not make a fixture hash");
   }
   return QString::fromLatin1(hash);
-}
-
-// Everything about a folder tree that a write would change.
-QStringList Snapshot(const QString& root) {
-  QStringList entries;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile file(path);
-    QByteArray content;
-    if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)) {
-      content = file.readAll();
-    }
-    entries << QStringLiteral("%1 modified %2 content %3")
-                   .arg(QDir(root).relativeFilePath(path))
-                   .arg(it.fileInfo().lastModified().toMSecsSinceEpoch())
-                   .arg(QString::fromLatin1(content.toHex()));
-  }
-  entries.sort();
-  return entries;
 }
 
 } // namespace
@@ -281,13 +262,13 @@ void AnswerPasswordTest::readingWritesNothing() {
     QVERIFY(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)),
                              QFileDevice::FileModificationTime));
   }
-  const QStringList before = Snapshot(m_systemFolder->path());
+  const QStringList before = Snapshot(m_systemFolder->path(), SnapshotTimes::Kept);
 
   static_cast<void>(SystemSettingsFile());
   static_cast<void>(AnswerPasswordHash());
   static_cast<void>(MatchesAnswerPassword(Password));
 
-  QCOMPARE(Snapshot(m_systemFolder->path()), before);
+  QCOMPARE(Snapshot(m_systemFolder->path(), SnapshotTimes::Kept), before);
 }
 
 void AnswerPasswordTest::unenterableCharacters_data() {

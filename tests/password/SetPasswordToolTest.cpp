@@ -57,6 +57,31 @@ Outcome RunTool(const QStringList& arguments, const QByteArray& input,
   return outcome;
 }
 
+// The tool's command line as execv takes it, built before fork: the child
+// may only make async-signal-safe calls.
+class ToolCommand {
+public:
+  explicit ToolCommand(const QStringList& arguments) {
+    words.push_back(QFile::encodeName(Tool));
+    for (const QString& argument : arguments) {
+      words.push_back(QFile::encodeName(argument));
+    }
+    for (QByteArray& word : words) {
+      pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+  }
+  ToolCommand(const ToolCommand&) = delete;
+  ToolCommand& operator=(const ToolCommand&) = delete;
+
+  const char* path() const { return pointers.front(); }
+  char* const* argv() const { return pointers.data(); }
+
+private:
+  std::vector<QByteArray> words;
+  std::vector<char*> pointers; // into `words`
+};
+
 // What a terminal would show, and how the tool left that terminal.
 struct TerminalOutcome {
   int exitCode = -1;
@@ -79,16 +104,7 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
     ::close(slave);
   });
 
-  // Built before fork: the child may only make async-signal-safe calls.
-  std::vector<QByteArray> words{QFile::encodeName(Tool)};
-  for (const QString& argument : arguments) {
-    words.push_back(QFile::encodeName(argument));
-  }
-  std::vector<char*> argv;
-  for (QByteArray& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  const ToolCommand command(arguments);
 
   const pid_t child = ::fork();
   if (child < 0) {
@@ -102,7 +118,7 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
     ::dup2(slave, STDERR_FILENO);
     ::close(master);
     ::close(slave);
-    ::execv(argv[0], argv.data());
+    ::execv(command.path(), command.argv());
     ::_exit(127);
   }
 
@@ -573,15 +589,7 @@ JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int si
       ::close(fd);
     }
   });
-  std::vector<QByteArray> words{QFile::encodeName(Tool)};
-  for (const QString& argument : arguments) {
-    words.push_back(QFile::encodeName(argument));
-  }
-  std::vector<char*> argv;
-  for (QByteArray& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  const ToolCommand command(arguments);
 
   const pid_t shell = ::fork();
   if (shell < 0) {
@@ -606,7 +614,7 @@ JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int si
       ::dup2(slave, STDERR_FILENO);
       ::close(slave);
       ::close(events[1]);
-      ::execv(argv[0], argv.data());
+      ::execv(command.path(), command.argv());
       ::_exit(127);
     }
     ::setpgid(job, job);

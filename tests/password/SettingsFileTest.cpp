@@ -19,35 +19,14 @@
 #include <csignal>
 #include <functional>
 
+#include "FolderSnapshot.h"
+
 using namespace kinetics;
 
 namespace {
 
 const QByteArray Existing =
     "; kept by hand\n[General]\nAnswerPassword=\"old\"\n[Window]\nWidth=640\n";
-
-// Everything about a folder tree that a write would change, the modes included.
-QStringList Snapshot(const QString& root) {
-  QStringList entries;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    struct stat info {};
-    ::lstat(QFile::encodeName(path).constData(), &info);
-    QFile file(path);
-    QByteArray content;
-    if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly)) {
-      content = file.readAll();
-    }
-    entries << QStringLiteral("%1 mode %2 content %3")
-                   .arg(QDir(root).relativeFilePath(path))
-                   .arg(info.st_mode, 0, 8)
-                   .arg(QString::fromLatin1(content.toHex()));
-  }
-  entries.sort();
-  return entries;
-}
 
 void WriteFile(const QString& path, const QByteArray& content, int mode = 0644) {
   QFile file(path);
@@ -359,7 +338,7 @@ void SettingsFileTest::hostileTargets() {
             : kind == u"full"    ? FullDisk()
                                  : FailingSync();
   }
-  const QStringList before = Snapshot(root);
+  const QStringList before = Snapshot(root, SnapshotTimes::Left);
 
   const std::optional<QString> problem = SetAnswer(target, calls);
 
@@ -367,7 +346,7 @@ void SettingsFileTest::hostileTargets() {
   QVERIFY2(problem->contains(message), qPrintable(*problem));
   QVERIFY2(problem->contains(target) || problem->contains(QFileInfo(target).absolutePath()),
            qPrintable(*problem));
-  QCOMPARE(Snapshot(root), before);
+  QCOMPARE(Snapshot(root, SnapshotTimes::Left), before);
 }
 
 // A device in place of the file: /dev/null mounted over a file of the test's
@@ -416,7 +395,7 @@ void SettingsFileTest::leftoversAreRemoved() {
 
 void SettingsFileTest::signalDuringTheWriteRemovesTheNewFile() {
   WriteFile(m_file, Existing);
-  const QStringList before = Snapshot(m_dir->path());
+  const QStringList before = Snapshot(m_dir->path(), SnapshotTimes::Left);
   const pid_t child = ::fork();
   if (child == 0) {
     WriteCalls calls = SystemWriteCalls();
@@ -431,7 +410,7 @@ void SettingsFileTest::signalDuringTheWriteRemovesTheNewFile() {
   QCOMPARE(::waitpid(child, &status, 0), child);
   QVERIFY(WIFSIGNALED(status));
   QCOMPARE(WTERMSIG(status), SIGTERM);
-  QCOMPARE(Snapshot(m_dir->path()), before);
+  QCOMPARE(Snapshot(m_dir->path(), SnapshotTimes::Left), before);
 }
 
 QTEST_GUILESS_MAIN(SettingsFileTest)

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "FormsTest.h"
+#include "core/CoreSession.h"
+#include "experiment/RunLog.h"
+#include "forms/ULabaForm.h"
+#include "forms/UMainForm.h"
+#include "forms/widgets/TGauge.h"
+#include "forms/widgets/TRadioGroup.h"
+#include "forms/widgets/TStringGrid.h"
+
+// Drives a lab work window as a student does.
+
+// Ticks as the timer delivers them, only while the timer runs; answers
+// whether every tick came.
+inline bool Tick(TLabaForm& form, int count = 1) {
+  auto* timer = Control<QTimer>(form, "Timer1");
+  for (int i = 0; i < count; ++i) {
+    if (!timer->isActive()) {
+      return false;
+    }
+    form.MyOnTimer();
+  }
+  return true;
+}
+inline void TypeTemperature(TLabaForm& form, const QString& temperature) {
+  auto* box = Control<QLineEdit>(form, "t");
+  box->clear();
+  QTest::keyClicks(box, temperature);
+}
+inline void Choose(TLabaForm& form, const char* group, int item) {
+  ClickRadio(Control<TRadioGroup>(form, group)->findChildren<QRadioButton*>().at(item));
+}
+inline void StartLab(TLabaForm& form, const QString& temperature, int catalyst, int order) {
+  TypeTemperature(form, temperature);
+  Choose(form, "Catalyst", catalyst);
+  Choose(form, "PoryadokRadio", order);
+  Click(form, "StartButton");
+}
+// Takes `count` readings, one every `seconds` simulated seconds from 0 on.
+inline void TakeReadings(TLabaForm& form, int count, int seconds = 15) {
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      Tick(form, seconds);
+    }
+    Click(form, "WriteButton");
+  }
+}
+// The readings as the lab window's table shows them, a row a line.
+inline QStringList ShownReadings(QWidget& form, const char* grid) {
+  QStringList rows;
+  auto* table = Control<TStringGrid>(form, grid);
+  for (int row = 1; row < table->rowCount(); ++row) {
+    rows << table->cell(1, row) + ' ' + table->cell(2, row);
+  }
+  return rows;
+}
+
+// A shown lab work window, with the messages it would have shown.
+struct LabSession {
+  kinetics::ExperimentState& state;
+  QStringList messages;
+  TLabaForm form;
+
+  // The window keeps its runs in `log`, which the test holds.
+  LabSession(kinetics::ExperimentState& sharedState, kinetics::RunLog& log)
+      : state(sharedState), form(state, log, recorder()) {
+    show();
+  }
+  // The window keeps its runs in a log of its own.
+  explicit LabSession(kinetics::ExperimentState& sharedState)
+      : state(sharedState), form(state, recorder()) {
+    show();
+  }
+
+  template <class Widget> Widget* control(const char* name) { return Control<Widget>(form, name); }
+  QAction* item(const char* name) { return control<QAction>(name); }
+  QLineEdit* t() { return control<QLineEdit>("t"); }
+  QPushButton* button(const char* name) { return control<QPushButton>(name); }
+  QTimer* timer() { return control<QTimer>("Timer1"); }
+  TStringGrid* results() { return control<TStringGrid>("Results"); }
+  QString label() { return control<QLabel>("Label3")->text(); }
+  int progress() { return control<TGauge>("Progress")->progress(); }
+  void type(const QString& temperature) { TypeTemperature(form, temperature); }
+  void choose(const char* group, int item) { Choose(form, group, item); }
+  void click(const char* name) { Click(form, name); }
+  void start(const QString& temperature, int catalyst, int order) {
+    StartLab(form, temperature, catalyst, order);
+  }
+  void takeReadings(int count, int seconds = 15) { TakeReadings(form, count, seconds); }
+  bool tick(int count = 1) { return Tick(form, count); }
+  QString cell(int column, int row) { return results()->cell(column, row); }
+
+private:
+  Messenger recorder() {
+    return [this](const QString& text) { messages << text; };
+  }
+  void show() {
+    form.show();
+    form.activateWindow();
+    // Window shortcuts need the window active.
+    if (!QTest::qWaitForWindowActive(&form)) {
+      qWarning("the lab window did not become active");
+    }
+  }
+};
+
+// Runs `inspect` on the lab work window once its modal loop is running, then
+// closes it, so a test can look inside a window that blocks its opener.
+inline void WhileLabIsOpen(TMainForm& main, std::function<void(TLabaForm&)> inspect) {
+  QTimer::singleShot(0, &main, [inspect = std::move(inspect)] {
+    QVERIFY(LabaForm != nullptr);
+    // Closed even when a check fails, so that no window is left blocking.
+    const auto closer = qScopeGuard([] { LabaForm->close(); });
+    inspect(*LabaForm);
+  });
+  QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("Laba1")), Qt::LeftButton);
+}
