@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/TApplication.h"
+#include "app/TerminationSignals.h"
 #include "experiment/NumberText.h"
 #include "forms/FormsTest.h"
 #include "forms/PlainMessage.h"
-#include "app/TApplication.h"
-#include "app/TerminationSignals.h"
 #include "forms/UMainForm.h"
 
 #include <csignal>

@@ -39,10 +39,13 @@ QPixmap solidGlyph(const QColor& color) {
 // Dark enough to be caption ink rather than the panel's gradient.
 QRect captionInk(const QImage& image, const QRect& area) {
   QRect bounds;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (qGray(image.pixel(x, y)) < 100)
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 100) {
         bounds |= QRect(x, y, 1, 1);
+      }
+    }
+  }
   return bounds;
 }
 
@@ -106,8 +109,9 @@ void TBitBtnTest::glyphImageFollowsTheEnabledState() {
   QFETCH(QColor, shown);
   QCOMPARE(image.pixelColor(glyph.center()), shown);
   QFETCH(QList<QColor>, hidden);
-  for (const QColor& color : hidden)
+  for (const QColor& color : hidden) {
     QVERIFY2(!hasColor(image, image.rect(), color), qPrintable(color.name()));
+  }
 }
 
 void TBitBtnTest::glyphAndCaptionAreCentredTogether_data() {

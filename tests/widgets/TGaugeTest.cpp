@@ -17,8 +17,9 @@ constexpr int BarRow = 2;
 
 int barWidth(const QImage& image) {
   int x = 1;
-  while (x < GaugeWidth - 1 && image.pixelColor(x, BarRow) == Qt::black)
+  while (x < GaugeWidth - 1 && image.pixelColor(x, BarRow) == Qt::black) {
     ++x;
+  }
   return x - 1;
 }
 
@@ -28,8 +29,9 @@ public:
 
 protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint) {
       ++paints;
+    }
     return false;
   }
 };

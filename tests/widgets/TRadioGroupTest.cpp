@@ -108,8 +108,9 @@ void TRadioGroupTest::setItemIndexChoosesAndClears() {
   group.setItemIndex(-1);
 
   QCOMPARE(group.itemIndex(), -1);
-  for (int index = 0; index < Orders.size(); ++index)
+  for (int index = 0; index < Orders.size(); ++index) {
     QVERIFY(!item(group, index)->isChecked());
+  }
   QCOMPARE(changed.count(), 2);
   QCOMPARE(changed.at(1).at(0).toInt(), -1);
 }
@@ -194,8 +195,9 @@ void TRadioGroupTest::tabStopsOnlyAtAChosenItem_data() {
 void TRadioGroupTest::tabStopsOnlyAtAChosenItem() {
   TabWindow tab;
   QFETCH(QList<int>, itemIndexes);
-  for (int index : itemIndexes)
+  for (int index : itemIndexes) {
     tab.group->setItemIndex(index);
+  }
   tab.window.show();
   QVERIFY(QTest::qWaitForWindowActive(&tab.window));
   tab.before->setFocus();

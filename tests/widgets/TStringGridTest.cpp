@@ -41,8 +41,9 @@ std::unique_ptr<TStringGrid> exampleGrid() {
   palette.setColor(QPalette::Active, QPalette::Highlight, ActiveHighlight);
   palette.setColor(QPalette::Active, QPalette::HighlightedText, ActiveHighlightedText);
   for (QPalette::ColorRole role :
-       {QPalette::Text, QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText})
+       {QPalette::Text, QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText}) {
     palette.setColor(QPalette::Disabled, role, DisabledColor);
+  }
   grid->setPalette(palette);
   return grid;
 }

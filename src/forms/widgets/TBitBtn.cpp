@@ -71,8 +71,9 @@ int TBitBtn::textFlags() const {
   initStyleOption(&option);
   const bool underline = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this);
   int flags = Qt::AlignCenter | (underline ? Qt::TextShowMnemonic : Qt::TextHideMnemonic);
-  if (m_captionRightToLeft)
+  if (m_captionRightToLeft) {
     flags |= Qt::TextForceRightToLeft;
+  }
   return flags;
 }
 
@@ -105,8 +106,9 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   const QSize caption = captionSize();
   const int gap = spacing(glyph);
   QPoint origin((width() - (glyph.width() + gap + caption.width())) / 2, 0);
-  if (isDown())
+  if (isDown()) {
     origin += QPoint(1, 1);
+  }
 
   painter.drawPixmap(origin.x(), origin.y() + (height() - glyph.height()) / 2, glyph);
 

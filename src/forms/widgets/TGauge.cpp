@@ -18,14 +18,16 @@ public:
   QString text(QAccessible::Text t) const override {
     // The value interface carries only the number; a screen reader finds
     // the text that the gauge shows in its description.
-    if (t == QAccessible::Value || t == QAccessible::Description)
+    if (t == QAccessible::Value || t == QAccessible::Description) {
       return percentText(gauge()->percentDone());
+    }
     return QAccessibleWidget::text(t);
   }
 
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::ValueInterface)
+    if (t == QAccessible::ValueInterface) {
       return static_cast<QAccessibleValueInterface*>(this);
+    }
     return QAccessibleWidget::interface_cast(t);
   }
 
@@ -41,8 +43,9 @@ private:
 
 QAccessibleInterface* gaugeAccessibleFactory(const QString& className, QObject* object) {
   auto* gauge = qobject_cast<TGauge*>(object);
-  if (gauge && className == QLatin1String(TGauge::staticMetaObject.className()))
+  if (gauge && className == QLatin1String(TGauge::staticMetaObject.className())) {
     return new TGaugeAccessible(gauge);
+  }
   return nullptr;
 }
 
@@ -66,8 +69,9 @@ void TGauge::setMaxValue(int value) { setState(std::min(value, m_minValue), valu
 void TGauge::setProgress(int value) { setState(m_minValue, m_maxValue, value); }
 
 int TGauge::percentDone() const {
-  if (m_maxValue == m_minValue)
+  if (m_maxValue == m_minValue) {
     return 0;
+  }
   // 64 bits: the full int range times 100 does not fit in 32.
   const qint64 done = qint64(m_progress) - m_minValue;
   const qint64 range = qint64(m_maxValue) - m_minValue;

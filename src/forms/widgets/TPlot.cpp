@@ -227,8 +227,9 @@ namespace {
 
 QAccessibleInterface* plotAccessibleFactory(const QString& className, QObject* object) {
   auto* plot = qobject_cast<TPlot*>(object);
-  if (plot && className == QLatin1String(TPlot::staticMetaObject.className()))
+  if (plot && className == QLatin1String(TPlot::staticMetaObject.className())) {
     return new QAccessibleWidget(plot, QAccessible::Chart);
+  }
   return nullptr;
 }
 

@@ -39,10 +39,12 @@ void TRadioGroup::setItems(const QStringList& items) {
   }
   updateTabStops();
   layOutButtons();
-  for (QRadioButton* button : std::as_const(m_buttons))
+  for (QRadioButton* button : std::as_const(m_buttons)) {
     button->show();
-  if (m_itemIndex != previous)
+  }
+  if (m_itemIndex != previous) {
     emit itemIndexChanged(m_itemIndex);
+  }
 }
 
 void TRadioGroup::setItemIndex(int index) {
@@ -50,8 +52,9 @@ void TRadioGroup::setItemIndex(int index) {
   // uic sets the items last, as they are translated: an index that comes
   // first waits for them.
   m_pendingIndex = index < m_buttons.size() ? -1 : index;
-  if (index >= m_buttons.size() || index == m_itemIndex)
+  if (index >= m_buttons.size() || index == m_itemIndex) {
     return;
+  }
   if (index >= 0) {
     m_buttons.at(index)->setChecked(true); // chosen() takes it from here
     return;
@@ -66,8 +69,9 @@ void TRadioGroup::setItemIndex(int index) {
 }
 
 void TRadioGroup::chosen(int index, bool checked) {
-  if (!checked || index == m_itemIndex)
+  if (!checked || index == m_itemIndex) {
     return;
+  }
   m_pendingIndex = -1;
   m_itemIndex = index;
   updateTabStops();
@@ -91,8 +95,9 @@ void TRadioGroup::placeButtonsInTabOrder() {
 void TRadioGroup::updateTabStops() {
   // Only the chosen button is a Tab stop; with none chosen the group has none.
   // Arrow keys still move the choice between the buttons.
-  for (int index = 0; index < m_buttons.size(); ++index)
+  for (int index = 0; index < m_buttons.size(); ++index) {
     m_buttons.at(index)->setFocusPolicy(index == m_itemIndex ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event) {
@@ -102,13 +107,15 @@ void TRadioGroup::resizeEvent(QResizeEvent* event) {
 
 void TRadioGroup::changeEvent(QEvent* event) {
   QGroupBox::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     layOutButtons();
+  }
 }
 
 void TRadioGroup::layOutButtons() {
-  if (m_buttons.isEmpty())
+  if (m_buttons.isEmpty()) {
     return;
+  }
   // The client area runs from below the caption to just above the bottom edge,
   // cut into equal slots with a button centred in each.
   const int top = fontMetrics().height();

@@ -43,26 +43,31 @@ public:
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Name || !isValid())
+    if (t != QAccessible::Name || !isValid()) {
       return QString();
+    }
     return m_grid->cell(m_col, m_row);
   }
   void setText(QAccessible::Text, const QString&) override {}
 
   QRect rect() const override {
     const QRect local = localRect();
-    if (local.isNull())
+    if (local.isNull()) {
       return QRect();
+    }
     return QRect(m_grid->mapToGlobal(local.topLeft()), local.size());
   }
 
   QAccessible::Role role() const override {
-    if (!isValid())
+    if (!isValid()) {
       return QAccessible::NoRole;
-    if (m_row < m_grid->fixedRows())
+    }
+    if (m_row < m_grid->fixedRows()) {
       return QAccessible::ColumnHeader;
-    if (m_col < m_grid->fixedCols())
+    }
+    if (m_col < m_grid->fixedCols()) {
       return QAccessible::RowHeader;
+    }
     return QAccessible::Cell;
   }
 
@@ -76,8 +81,9 @@ public:
   }
 
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TableCellInterface)
+    if (t == QAccessible::TableCellInterface) {
       return static_cast<QAccessibleTableCellInterface*>(this);
+    }
     return nullptr;
   }
 
@@ -87,19 +93,23 @@ public:
 
   QList<QAccessibleInterface*> columnHeaderCells() const override {
     QList<QAccessibleInterface*> headers;
-    if (isHeader())
+    if (isHeader()) {
       return headers;
-    for (int row = 0; row < m_grid->fixedRows(); ++row)
+    }
+    for (int row = 0; row < m_grid->fixedRows(); ++row) {
       headers.append(table()->tableInterface()->cellAt(row, m_col));
+    }
     return headers;
   }
 
   QList<QAccessibleInterface*> rowHeaderCells() const override {
     QList<QAccessibleInterface*> headers;
-    if (isHeader())
+    if (isHeader()) {
       return headers;
-    for (int col = 0; col < m_grid->fixedCols(); ++col)
+    }
+    for (int col = 0; col < m_grid->fixedCols(); ++col) {
       headers.append(table()->tableInterface()->cellAt(m_row, col));
+    }
     return headers;
   }
 
@@ -130,24 +140,27 @@ public:
   ~GridTable() override { dropCells(); }
 
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TableInterface)
+    if (t == QAccessible::TableInterface) {
       return static_cast<QAccessibleTableInterface*>(this);
+    }
     return QAccessibleWidget::interface_cast(t);
   }
 
   int childCount() const override { return grid()->colCount() * grid()->rowCount(); }
 
   QAccessibleInterface* child(int index) const override {
-    if (index < 0 || index >= childCount())
+    if (index < 0 || index >= childCount()) {
       return nullptr;
+    }
     return cellAt(index / grid()->colCount(), index % grid()->colCount());
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (auto it = m_cellIds.cbegin(); it != m_cellIds.cend(); ++it) {
       const QPoint address = it.key();
-      if (QAccessible::accessibleInterface(it.value()) == child && child->isValid())
+      if (QAccessible::accessibleInterface(it.value()) == child && child->isValid()) {
         return address.y() * grid()->colCount() + address.x();
+      }
     }
     return -1;
   }
@@ -156,11 +169,13 @@ public:
   QAccessibleInterface* summary() const override { return nullptr; }
 
   QAccessibleInterface* cellAt(int row, int column) const override {
-    if (row < 0 || row >= grid()->rowCount() || column < 0 || column >= grid()->colCount())
+    if (row < 0 || row >= grid()->rowCount() || column < 0 || column >= grid()->colCount()) {
       return nullptr;
+    }
     const QPoint key(column, row);
-    if (const QAccessible::Id id = m_cellIds.value(key))
+    if (const QAccessible::Id id = m_cellIds.value(key)) {
       return QAccessible::accessibleInterface(id);
+    }
     // The cache gives each cell an id; the table deletes its cells by that id.
     auto* cell = new GridCell(grid(), column, row);
     m_cellIds.insert(key, QAccessible::registerAccessibleInterface(cell));
@@ -171,8 +186,9 @@ public:
   int selectedCellCount() const override { return int(selectedCells().size()); }
   QList<QAccessibleInterface*> selectedCells() const override {
     QList<QAccessibleInterface*> cells;
-    if (QAccessibleInterface* current = cellAt(grid()->currentRow(), grid()->currentCol()))
+    if (QAccessibleInterface* current = cellAt(grid()->currentRow(), grid()->currentCol())) {
       cells.append(current);
+    }
     return cells;
   }
   int selectedColumnCount() const override { return 0; }
@@ -189,15 +205,17 @@ public:
   // Headers: the cells of the fixed rows of a column, of the fixed columns of a row.
   QString columnDescription(int column) const override {
     QStringList texts;
-    for (int row = 0; row < grid()->fixedRows(); ++row)
+    for (int row = 0; row < grid()->fixedRows(); ++row) {
       texts.append(grid()->cell(column, row));
+    }
     return joinedTexts(texts);
   }
 
   QString rowDescription(int row) const override {
     QStringList texts;
-    for (int col = 0; col < grid()->fixedCols(); ++col)
+    for (int col = 0; col < grid()->fixedCols(); ++col) {
       texts.append(grid()->cell(col, row));
+    }
     return joinedTexts(texts);
   }
 
@@ -211,8 +229,9 @@ private:
   TStringGrid* grid() const { return static_cast<TStringGrid*>(widget()); }
 
   void dropCells() {
-    for (const QAccessible::Id id : std::as_const(m_cellIds))
+    for (const QAccessible::Id id : std::as_const(m_cellIds)) {
       QAccessible::deleteAccessibleInterface(id);
+    }
     m_cellIds.clear();
   }
 
@@ -221,8 +240,9 @@ private:
 
 QAccessibleInterface* stringGridAccessibleFactory(const QString& className, QObject* object) {
   auto* grid = qobject_cast<TStringGrid*>(object);
-  if (grid && className == QLatin1String(TStringGrid::staticMetaObject.className()))
+  if (grid && className == QLatin1String(TStringGrid::staticMetaObject.className())) {
     return new GridTable(grid);
+  }
   return nullptr;
 }
 
@@ -281,11 +301,13 @@ QString TStringGrid::cell(int col, int row) const {
 }
 
 void TStringGrid::setCell(int col, int row, const QString& text) {
-  if (!contains(col, row))
+  if (!contains(col, row)) {
     return;
+  }
   QString& stored = m_cells[row * m_colCount + col];
-  if (stored == text)
+  if (stored == text) {
     return;
+  }
   stored = text;
   update(cellRect(col, row));
   if (QAccessible::isActive()) {
@@ -300,8 +322,9 @@ int TStringGrid::colWidth(int col) const {
 }
 
 void TStringGrid::setColWidth(int col, int width) {
-  if (col < 0 || col >= m_colCount)
+  if (col < 0 || col >= m_colCount) {
     return;
+  }
   m_colWidths[col] = std::max(width, 0);
   structureChanged();
 }
@@ -311,15 +334,17 @@ int TStringGrid::rowHeight(int row) const {
 }
 
 void TStringGrid::setRowHeight(int row, int height) {
-  if (row < 0 || row >= m_rowCount)
+  if (row < 0 || row >= m_rowCount) {
     return;
+  }
   m_rowHeights[row] = std::max(height, 0);
   structureChanged();
 }
 
 void TStringGrid::setCurrentCell(int col, int row) {
-  if (!contains(col, row) || isFixed(col, row))
+  if (!contains(col, row) || isFixed(col, row)) {
     return;
+  }
   update(cellRect(m_currentCol, m_currentRow));
   m_currentCol = col;
   m_currentRow = row;
@@ -327,23 +352,28 @@ void TStringGrid::setCurrentCell(int col, int row) {
 }
 
 QRect TStringGrid::cellRect(int col, int row) const {
-  if (!contains(col, row))
+  if (!contains(col, row)) {
     return QRect();
+  }
   QPoint topLeft = contentsRect().topLeft();
-  for (int c = 0; c < col; ++c)
+  for (int c = 0; c < col; ++c) {
     topLeft.rx() += m_colWidths.at(c) + m_gridLineWidth;
-  for (int r = 0; r < row; ++r)
+  }
+  for (int r = 0; r < row; ++r) {
     topLeft.ry() += m_rowHeights.at(r) + m_gridLineWidth;
+  }
   return QRect(topLeft, QSize(m_colWidths.at(col), m_rowHeights.at(row)));
 }
 
 QSize TStringGrid::sizeHint() const {
   int width = 2 * frameWidth();
-  for (int w : m_colWidths)
+  for (int w : m_colWidths) {
     width += w + m_gridLineWidth;
+  }
   int height = 2 * frameWidth();
-  for (int h : m_rowHeights)
+  for (int h : m_rowHeights) {
     height += h + m_gridLineWidth;
+  }
   return QSize(width, height);
 }
 
@@ -355,9 +385,11 @@ bool TStringGrid::isFixed(int col, int row) const { return col < m_fixedCols || 
 
 void TStringGrid::reshape(int colCount, int rowCount) {
   QList<QString> cells(qsizetype(colCount) * rowCount);
-  for (int row = 0; row < std::min(rowCount, m_rowCount); ++row)
-    for (int col = 0; col < std::min(colCount, m_colCount); ++col)
+  for (int row = 0; row < std::min(rowCount, m_rowCount); ++row) {
+    for (int col = 0; col < std::min(colCount, m_colCount); ++col) {
       cells[row * colCount + col] = m_cells.at(row * m_colCount + col);
+    }
+  }
   m_cells = std::move(cells);
   m_colWidths.resize(colCount, m_defaultColWidth);
   m_rowHeights.resize(rowCount, m_defaultRowHeight);
@@ -392,9 +424,11 @@ void TStringGrid::paintEvent(QPaintEvent*) {
   painter.fillRect(client, m_color);
   painter.setClipRect(client);
   painter.setFont(font());
-  for (int row = 0; row < m_rowCount; ++row)
-    for (int col = 0; col < m_colCount; ++col)
+  for (int row = 0; row < m_rowCount; ++row) {
+    for (int col = 0; col < m_colCount; ++col) {
       paintCell(painter, palette, col, row);
+    }
+  }
 }
 
 void TStringGrid::paintCell(QPainter& painter, const QPalette& palette, int col, int row) const {
