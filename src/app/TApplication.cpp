@@ -28,7 +28,7 @@ char DecimalSeparatorOf(const QLocale& locale) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), errorReporter(ShowErrorMessage) {
+    : QApplication(argc, argv), m_errorReporter(ShowErrorMessage) {
   Q_INIT_RESOURCE(kinetics);
   ApplyClassicLook(*this);
   InstallWindowAccessibility();
@@ -40,14 +40,16 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
-    errorReporter(QString::fromUtf8(error.what()));
+    m_errorReporter(QString::fromUtf8(error.what()));
   } catch (...) {
-    errorReporter(QStringLiteral("Unknown error"));
+    m_errorReporter(QStringLiteral("Unknown error"));
   }
   return false;
 }
 
-void TApplication::setErrorReporter(ErrorReporter reporter) { errorReporter = std::move(reporter); }
+void TApplication::setErrorReporter(ErrorReporter reporter) {
+  m_errorReporter = std::move(reporter);
+}
 
 bool TApplication::event(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {

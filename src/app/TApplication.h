@@ -30,7 +30,7 @@ protected:
   bool event(QEvent* event) override;
 
 private:
-  ErrorReporter errorReporter;
+  ErrorReporter m_errorReporter;
 };
 
 // The default report: the error's text with an error icon, one OK, the title.

@@ -27,8 +27,8 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakeUp) != 0) {
     return;
   }
-  notifier = new QSocketNotifier(wakeUp[1], QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this, &TerminationSignals::quit);
+  m_notifier = new QSocketNotifier(wakeUp[1], QSocketNotifier::Read, this);
+  connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::quit);
 
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
@@ -40,13 +40,13 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
 }
 
 TerminationSignals::~TerminationSignals() {
-  if (notifier == nullptr) {
+  if (m_notifier == nullptr) {
     return;
   }
   for (const int signal : Signals) {
     std::signal(signal, SIG_DFL);
   }
-  delete notifier;
+  delete m_notifier;
   ::close(wakeUp[0]);
   ::close(wakeUp[1]);
   wakeUp[0] = wakeUp[1] = -1;

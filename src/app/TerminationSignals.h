@@ -17,5 +17,5 @@ public:
 private:
   void quit();
 
-  QSocketNotifier* notifier = nullptr;
+  QSocketNotifier* m_notifier = nullptr;
 };

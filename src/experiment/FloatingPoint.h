@@ -9,13 +9,13 @@ namespace kinetics {
 // untouched afterwards, so an overflow on the way is only ever a value.
 class OwnFloatingPointSettings {
 public:
-  OwnFloatingPointSettings() { std::feholdexcept(&saved); }
-  ~OwnFloatingPointSettings() { std::fesetenv(&saved); }
+  OwnFloatingPointSettings() { std::feholdexcept(&m_saved); }
+  ~OwnFloatingPointSettings() { std::fesetenv(&m_saved); }
   OwnFloatingPointSettings(const OwnFloatingPointSettings&) = delete;
   OwnFloatingPointSettings& operator=(const OwnFloatingPointSettings&) = delete;
 
 private:
-  std::fenv_t saved{};
+  std::fenv_t m_saved{};
 };
 
 } // namespace kinetics

@@ -50,24 +50,24 @@ void RunLog::BeginRun(const ExperimentState& state, const StartResult& start, in
   run.catalystIndex = catalystIndex;
   run.orderIndex = orderIndex;
   run.model = {state.ReactionOrder, state.RateConstant, state.Temperature, state.ActivationEnergy};
-  pending = std::move(run);
+  m_pending = std::move(run);
 }
 
 void RunLog::AddReading(const ExperimentState& state, const RecordResult& reading) {
   if (reading.outcome == RecordOutcome::Refused) {
     return;
   }
-  if (pending) {
-    pending->number = static_cast<int>(runs.size()) + 1;
-    runs.push_back(std::move(*pending));
-    pending.reset();
-    lastIsCurrent = true;
+  if (m_pending) {
+    m_pending->number = static_cast<int>(m_runs.size()) + 1;
+    m_runs.push_back(std::move(*m_pending));
+    m_pending.reset();
+    m_lastIsCurrent = true;
   }
-  if (runs.empty() || runs.back().ended ||
-      runs.back().readings.size() >= static_cast<std::size_t>(ReadingRows)) {
+  if (m_runs.empty() || m_runs.back().ended ||
+      m_runs.back().readings.size() >= static_cast<std::size_t>(ReadingRows)) {
     return;
   }
-  RunEntry& run = runs.back();
+  RunEntry& run = m_runs.back();
   run.readings.push_back(
       {state.ElapsedSeconds, state.Concentration, reading.timeText, reading.concentrationText});
   if (reading.outcome == RecordOutcome::Full) {
@@ -76,20 +76,20 @@ void RunLog::AddReading(const ExperimentState& state, const RecordResult& readin
 }
 
 void RunLog::EndRun(RunEnd end) {
-  pending.reset();
-  if (!runs.empty()) {
-    runs.back().ended = true;
+  m_pending.reset();
+  if (!m_runs.empty()) {
+    m_runs.back().ended = true;
   }
   if (end != RunEnd::TimeLimit) {
-    lastIsCurrent = false;
+    m_lastIsCurrent = false;
   }
 }
 
 const RunEntry* RunLog::CurrentRun() const {
-  return lastIsCurrent && !runs.empty() ? &runs.back() : nullptr;
+  return m_lastIsCurrent && !m_runs.empty() ? &m_runs.back() : nullptr;
 }
 
-void RunLog::AddCheck(CheckAttempt attempt) { checks.push_back(std::move(attempt)); }
+void RunLog::AddCheck(CheckAttempt attempt) { m_checks.push_back(std::move(attempt)); }
 
 std::string FormatClockTime(const WallClockTime& time) {
   return TwoDigits(time.hour) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second);

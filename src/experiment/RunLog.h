@@ -92,24 +92,24 @@ public:
   void EndRun(RunEnd end);
 
   // Every run with a reading, oldest first; only the last may still be going.
-  const std::vector<RunEntry>& Runs() const { return runs; }
+  const std::vector<RunEntry>& Runs() const { return m_runs; }
 
   // The run whose readings the lab window's table shows; null while it shows none.
   const RunEntry* CurrentRun() const;
 
   void AddCheck(CheckAttempt attempt);
-  const std::vector<CheckAttempt>& Checks() const { return checks; }
+  const std::vector<CheckAttempt>& Checks() const { return m_checks; }
 
   // The protocol's student line, asked once a session; empty until answered.
-  const std::string& Student() const { return student; }
-  void SetStudent(std::string name) { student = std::move(name); }
+  const std::string& Student() const { return m_student; }
+  void SetStudent(std::string name) { m_student = std::move(name); }
 
 private:
-  std::vector<RunEntry> runs;
-  std::optional<RunEntry> pending; // begun, no reading yet
-  bool lastIsCurrent = false;
-  std::vector<CheckAttempt> checks;
-  std::string student;
+  std::vector<RunEntry> m_runs;
+  std::optional<RunEntry> m_pending; // begun, no reading yet
+  bool m_lastIsCurrent = false;
+  std::vector<CheckAttempt> m_checks;
+  std::string m_student;
 };
 
 // The run's readings as the plot draws them.

@@ -24,11 +24,11 @@
 #include "password/AnswerPassword.h"
 
 TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger messenger)
-    : QObject(&window), window(window), log(log), messenger(std::move(messenger)),
-      Menu(new QMenu(&window)) {
+    : QObject(&window), m_window(window), m_log(log), m_messenger(std::move(messenger)),
+      m_menu(new QMenu(&window)) {
   setObjectName(QStringLiteral("ReadingsMenu"));
-  Menu->setObjectName(QStringLiteral("ReadingsPopUp"));
-  Menu->setAccessibleName(QStringLiteral("Показания и протокол"));
+  m_menu->setObjectName(QStringLiteral("ReadingsPopUp"));
+  m_menu->setAccessibleName(QStringLiteral("Показания и протокол"));
 
   // One line an item, in menu order.
   AddItem("CopyReadingsItem", QStringLiteral("Копировать показания"),
@@ -51,38 +51,38 @@ TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger m
     control->installEventFilter(this);
   }
   // The greyed check item says why it is greyed.
-  Menu->setToolTipsVisible(true);
+  m_menu->setToolTipsVisible(true);
   Refresh();
 }
 
 void TReadingsMenu::AddItem(const char* name, const QString& text, const QKeySequence& shortcut,
                             void (TReadingsMenu::*handler)(), Needs needs) {
-  auto* action = new QAction(text, &window);
+  auto* action = new QAction(text, &m_window);
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WindowShortcut);
-  window.addAction(action);
-  Menu->addAction(action);
+  m_window.addAction(action);
+  m_menu->addAction(action);
   connect(action, &QAction::triggered, this, handler);
-  items.push_back({action, needs});
+  m_items.push_back({action, needs});
 }
 
 void TReadingsMenu::Refresh() {
-  for (const Item& item : items) {
+  for (const Item& item : m_items) {
     switch (item.needs) {
     case Needs::Nothing:
       item.action->setEnabled(true);
       break;
     case Needs::CurrentReading:
-      item.action->setEnabled(log.CurrentRun() != nullptr);
+      item.action->setEnabled(m_log.CurrentRun() != nullptr);
       break;
     case Needs::AnyRun:
-      item.action->setEnabled(!log.Runs().empty());
+      item.action->setEnabled(!m_log.Runs().empty());
       break;
     case Needs::AnyRunAndSelfCheck: {
       // Read afresh each time: the teacher may switch it while the program runs.
       const bool switchedOff = !kinetics::SelfCheckEnabled();
-      item.action->setEnabled(!log.Runs().empty() && !switchedOff);
+      item.action->setEnabled(!m_log.Runs().empty() && !switchedOff);
       item.action->setToolTip(switchedOff ? QStringLiteral("Проверка отключена преподавателем")
                                           : QString());
       break;
@@ -92,27 +92,27 @@ void TReadingsMenu::Refresh() {
 }
 
 void TReadingsMenu::CopyReadings() {
-  if (const kinetics::RunEntry* run = log.CurrentRun()) {
+  if (const kinetics::RunEntry* run = m_log.CurrentRun()) {
     CopyPlainText(kinetics::RunText(*run));
   }
 }
 
 void TReadingsMenu::ShowLog() {
-  TLogForm form(log, &window);
+  TLogForm form(m_log, &m_window);
   form.exec();
 }
 
 void TReadingsMenu::ShowPlot() {
   // The run on the lab window's table, or the log's last once the table is
   // empty again.
-  const kinetics::RunEntry* run = log.CurrentRun();
-  if (run == nullptr && !log.Runs().empty()) {
-    run = &log.Runs().back();
+  const kinetics::RunEntry* run = m_log.CurrentRun();
+  if (run == nullptr && !m_log.Runs().empty()) {
+    run = &m_log.Runs().back();
   }
   if (run == nullptr) {
     return;
   }
-  TPlotForm form({kinetics::PlotSeriesOf(*run)}, &window);
+  TPlotForm form({kinetics::PlotSeriesOf(*run)}, &m_window);
   form.exec();
 }
 
@@ -120,7 +120,7 @@ void TReadingsMenu::CheckWork() {
   if (!kinetics::SelfCheckEnabled()) {
     return;
   }
-  TCheckForm form(log, &window);
+  TCheckForm form(m_log, &m_window);
   form.exec();
 }
 
@@ -129,7 +129,7 @@ void TReadingsMenu::PrintProtocol() {
     return;
   }
   const std::unique_ptr<QTextDocument> document = MakeProtocolDocument(MakeProtocol());
-  QPrintPreviewDialog preview(&window);
+  QPrintPreviewDialog preview(&m_window);
   preview.setObjectName(QStringLiteral("ProtocolPreview"));
   preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
@@ -149,39 +149,40 @@ void TReadingsMenu::SaveProtocol() {
     folder = QDir::home();
   }
   const QString proposed = folder.filePath(FromCore(kinetics::ProtocolFileName(WallClockNow())));
-  const QString path = QFileDialog::getSaveFileName(
-      &window, QStringLiteral("Сохранить протокол в PDF"), proposed, QStringLiteral("PDF (*.pdf)"));
+  const QString path =
+      QFileDialog::getSaveFileName(&m_window, QStringLiteral("Сохранить протокол в PDF"), proposed,
+                                   QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) {
     return;
   }
   const QString failure = SaveProtocolPdf(protocol, path);
   if (!failure.isEmpty()) {
-    messenger(QStringLiteral("Не удалось сохранить протокол в файл\n%1\n\n%2")
-                  .arg(QDir::toNativeSeparators(path), failure));
+    m_messenger(QStringLiteral("Не удалось сохранить протокол в файл\n%1\n\n%2")
+                    .arg(QDir::toNativeSeparators(path), failure));
   }
 }
 
 bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
   // What reaches the window was not taken by a control; a disabled control
   // has no menu of its own.
-  const bool mine = watched == &window || !static_cast<QWidget*>(watched)->isEnabled();
+  const bool mine = watched == &m_window || !static_cast<QWidget*>(watched)->isEnabled();
   if (event->type() == QEvent::ContextMenu && mine) {
     const auto* request = static_cast<QContextMenuEvent*>(event);
     QPoint at = request->globalPos();
     if (request->reason() == QContextMenuEvent::Keyboard) {
-      const QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+      const QWidget* focus = m_window.focusWidget() ? m_window.focusWidget() : &m_window;
       at = focus->mapToGlobal(focus->rect().center());
     }
     Refresh();
-    Menu->popup(at);
+    m_menu->popup(at);
     return true;
   }
-  if (event->type() == QEvent::KeyPress && watched == &window) {
+  if (event->type() == QEvent::KeyPress && watched == &m_window) {
     // Shift+F10 asks the focused control for its menu, as the menu key does,
     // so the edit box still opens its own.
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
-      QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+      QWidget* focus = m_window.focusWidget() ? m_window.focusWidget() : &m_window;
       const QPoint centre = focus->rect().center();
       QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, focus->mapToGlobal(centre));
       QApplication::sendEvent(focus, &request);
@@ -192,21 +193,21 @@ bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TReadingsMenu::AskStudent() {
-  if (!log.Student().empty()) {
+  if (!m_log.Student().empty()) {
     return true;
   }
   bool answered = false;
-  const QString name =
-      QInputDialog::getText(&window, QStringLiteral("Протокол"), FromCore(kinetics::StudentPrompt),
-                            QLineEdit::Normal, QString(), &answered)
-          .trimmed();
+  const QString name = QInputDialog::getText(&m_window, QStringLiteral("Протокол"),
+                                             FromCore(kinetics::StudentPrompt), QLineEdit::Normal,
+                                             QString(), &answered)
+                           .trimmed();
   if (!answered || name.isEmpty()) {
     return false;
   }
-  log.SetStudent(name.toStdString());
+  m_log.SetStudent(name.toStdString());
   return true;
 }
 
 kinetics::Protocol TReadingsMenu::MakeProtocol() const {
-  return kinetics::MakeProtocol(log, log.Student(), WallClockNow());
+  return kinetics::MakeProtocol(m_log, m_log.Student(), WallClockNow());
 }

@@ -32,7 +32,7 @@ public:
   // the log may have changed.
   void Refresh();
 
-  QMenu* menu() const { return Menu; }
+  QMenu* menu() const { return m_menu; }
 
 public slots:
   void CopyReadings();
@@ -53,13 +53,13 @@ private:
   bool AskStudent();
   kinetics::Protocol MakeProtocol() const;
 
-  QWidget& window;
-  kinetics::RunLog& log;
-  Messenger messenger;
-  QMenu* Menu;
+  QWidget& m_window;
+  kinetics::RunLog& m_log;
+  Messenger m_messenger;
+  QMenu* m_menu;
   struct Item {
     QAction* action;
     Needs needs;
   };
-  std::vector<Item> items;
+  std::vector<Item> m_items;
 };

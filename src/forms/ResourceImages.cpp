@@ -41,17 +41,17 @@ public:
     QSize size;
     QString name;
   };
-  explicit RawIconEngine(QList<Size> sizes) : sizes(std::move(sizes)) {}
+  explicit RawIconEngine(QList<Size> sizes) : m_sizes(std::move(sizes)) {}
 
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-    if (sizes.isEmpty()) {
+    if (m_sizes.isEmpty()) {
       return {};
     }
     // The smallest that covers the size asked for, else the largest.
-    const auto covering = std::find_if(sizes.cbegin(), sizes.cend(), [&](const Size& s) {
+    const auto covering = std::find_if(m_sizes.cbegin(), m_sizes.cend(), [&](const Size& s) {
       return s.size.width() >= size.width() && s.size.height() >= size.height();
     });
-    const Size& chosen = covering != sizes.cend() ? *covering : sizes.back();
+    const Size& chosen = covering != m_sizes.cend() ? *covering : m_sizes.back();
     const QPixmap picture = ResourcePixmap(chosen.name);
     if (picture.size() == size || size.isEmpty()) {
       return picture;
@@ -66,16 +66,16 @@ public:
   }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     QList<QSize> result;
-    for (const Size& s : sizes) {
+    for (const Size& s : m_sizes) {
       result << s.size;
     }
     return result;
   }
-  QIconEngine* clone() const override { return new RawIconEngine(sizes); }
-  bool isNull() override { return sizes.isEmpty(); }
+  QIconEngine* clone() const override { return new RawIconEngine(m_sizes); }
+  bool isNull() override { return m_sizes.isEmpty(); }
 
 private:
-  QList<Size> sizes;
+  QList<Size> m_sizes;
 };
 
 } // namespace

@@ -20,7 +20,7 @@ int RunOf(const QComboBox& box) { return box.currentIndex() < 0 ? 0 : box.curren
 } // namespace
 
 TCheckForm::TCheckForm(kinetics::RunLog& log, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TCheckForm>()), log(log) {
+    : QDialog(parent), ui(std::make_unique<Ui::TCheckForm>()), m_log(log) {
   ui->setupUi(this);
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
@@ -71,7 +71,7 @@ TCheckForm::~TCheckForm() = default;
 void TCheckForm::RunBoxChange() {
   ui->KVerdict->clear();
   ui->KAttempts->setText(
-      FromCore(kinetics::AttemptsText(kinetics::RateConstantAttemptsLeft(log, ChosenRun()))));
+      FromCore(kinetics::AttemptsText(kinetics::RateConstantAttemptsLeft(m_log, ChosenRun()))));
   EnableKCheck();
 }
 
@@ -85,7 +85,7 @@ void TCheckForm::OrderGroupChange() {
 
 void TCheckForm::KCheckButtonClick() {
   const kinetics::CheckResult result = kinetics::CheckRateConstant(
-      log, ChosenRun(), ui->OrderGroup->itemIndex(), ui->KEdit->text().toStdString());
+      m_log, ChosenRun(), ui->OrderGroup->itemIndex(), ui->KEdit->text().toStdString());
   ui->KVerdict->setText(FromCore(result.verdict));
   ui->KAttempts->setText(FromCore(result.attempts));
   EnableKCheck();
@@ -94,13 +94,13 @@ void TCheckForm::KCheckButtonClick() {
 void TCheckForm::PairChange() {
   ui->EVerdict->clear();
   ui->EAttempts->setText(FromCore(kinetics::AttemptsText(kinetics::ActivationEnergyAttemptsLeft(
-      log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox)))));
+      m_log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox)))));
   EnableECheck();
 }
 
 void TCheckForm::ECheckButtonClick() {
   const kinetics::CheckResult result = kinetics::CheckActivationEnergy(
-      log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox), ui->EEdit->text().toStdString());
+      m_log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox), ui->EEdit->text().toStdString());
   ui->EVerdict->setText(FromCore(result.verdict));
   if (!result.attempts.empty()) {
     ui->EAttempts->setText(FromCore(result.attempts));
@@ -132,12 +132,12 @@ int TCheckForm::ChosenRun() const { return RunOf(*ui->RunBox); }
 
 void TCheckForm::EnableKCheck() {
   ui->KCheckButton->setEnabled(ChosenRun() != 0 && ui->OrderGroup->itemIndex() >= 0 &&
-                               kinetics::RateConstantAttemptsLeft(log, ChosenRun()) > 0);
+                               kinetics::RateConstantAttemptsLeft(m_log, ChosenRun()) > 0);
 }
 
 void TCheckForm::EnableECheck() {
   const int first = RunOf(*ui->FirstRunBox);
   const int second = RunOf(*ui->SecondRunBox);
   ui->ECheckButton->setEnabled(first != 0 && second != 0 &&
-                               kinetics::ActivationEnergyAttemptsLeft(log, first, second) > 0);
+                               kinetics::ActivationEnergyAttemptsLeft(m_log, first, second) > 0);
 }

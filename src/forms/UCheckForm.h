@@ -39,5 +39,5 @@ private:
   void EnableECheck();
 
   std::unique_ptr<Ui::TCheckForm> ui;
-  kinetics::RunLog& log;
+  kinetics::RunLog& m_log;
 };

@@ -55,8 +55,8 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWid
 TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
                      kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TLabaForm>()), Timer1(new QTimer(this)),
-      state(state), messenger(std::move(messenger)), ownLog(std::move(ownLog)),
-      log(sharedLog != nullptr ? *sharedLog : *this->ownLog) {
+      m_state(state), m_messenger(std::move(messenger)), m_ownLog(std::move(ownLog)),
+      m_log(sharedLog != nullptr ? *sharedLog : *this->m_ownLog) {
   ui->setupUi(this);
   ui->StartButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/start")));
   ui->WriteButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/write")));
@@ -81,19 +81,19 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics:
   connect(ui->ClearButton, &QPushButton::clicked, this, &TLabaForm::ClearButtonClick);
   connect(Timer1, &QTimer::timeout, this, &TLabaForm::MyOnTimer);
 
-  readingsMenu = new TReadingsMenu(*this, log, this->messenger);
+  m_readingsMenu = new TReadingsMenu(*this, m_log, this->m_messenger);
   ui->GroupBox3->setToolTip(
       QStringLiteral("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
 
   CreateMy();
 }
 
-TLabaForm::~TLabaForm() { log.EndRun(kinetics::RunEnd::WindowClosed); }
+TLabaForm::~TLabaForm() { m_log.EndRun(kinetics::RunEnd::WindowClosed); }
 
 void TLabaForm::CreateMy() {
-  random.seed(static_cast<std::mt19937::result_type>(
+  m_random.seed(static_cast<std::mt19937::result_type>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-  kinetics::ResetRun(state);
+  kinetics::ResetRun(m_state);
   ui->t->clear();
   ui->WriteButton->setEnabled(false);
   ui->Accel->setChecked(false);
@@ -117,19 +117,19 @@ void TLabaForm::StartButtonClick() {
   const int catalyst = ui->Catalyst->itemIndex();
   const int order = ui->PoryadokRadio->itemIndex();
   const kinetics::StartResult result =
-      kinetics::StartRun(state, catalyst, order, ui->t->text().toStdString(), random);
+      kinetics::StartRun(m_state, catalyst, order, ui->t->text().toStdString(), m_random);
   if (result.outcome == kinetics::StartOutcome::RefusedNoCatalyst) {
-    messenger(QStringLiteral("Необходимо указать статус катализатора"));
+    m_messenger(QStringLiteral("Необходимо указать статус катализатора"));
     return;
   }
-  log.BeginRun(state, result, catalyst, order, WallClockNow());
-  readingsMenu->Refresh();
+  m_log.BeginRun(m_state, result, catalyst, order, WallClockNow());
+  m_readingsMenu->Refresh();
 
   ui->WriteButton->setEnabled(true);
   ui->t->setText(QString::fromStdString(result.repairedText));
   Timer1->setInterval(ui->Accel->isChecked() ? AcceleratedTickMs : NormalTickMs);
   if (result.outcome == kinetics::StartOutcome::StartedAtFallbackTemperature) {
-    messenger(QStringLiteral("Введено некоректное значение \"T\""));
+    m_messenger(QStringLiteral("Введено некоректное значение \"T\""));
     ui->t->setText(FromCore(result.shownText));
   }
 
@@ -142,20 +142,20 @@ void TLabaForm::StartButtonClick() {
 }
 
 void TLabaForm::MyOnTimer() {
-  const bool stop = kinetics::TickRun(state);
-  ui->Progress->setProgress(state.ElapsedSeconds);
-  ui->Label3->setText(ElapsedTimeCaption(state.ElapsedSeconds));
+  const bool stop = kinetics::TickRun(m_state);
+  ui->Progress->setProgress(m_state.ElapsedSeconds);
+  ui->Label3->setText(ElapsedTimeCaption(m_state.ElapsedSeconds));
   if (stop) {
     StopTimer();
     ui->WriteButton->setEnabled(false);
-    log.EndRun(kinetics::RunEnd::TimeLimit);
+    m_log.EndRun(kinetics::RunEnd::TimeLimit);
   }
 }
 
 void TLabaForm::WriteButtonClick() {
-  const kinetics::RecordResult reading = kinetics::RecordReading(state);
-  log.AddReading(state, reading);
-  readingsMenu->Refresh();
+  const kinetics::RecordResult reading = kinetics::RecordReading(m_state);
+  m_log.AddReading(m_state, reading);
+  m_readingsMenu->Refresh();
   switch (reading.outcome) {
   case kinetics::RecordOutcome::Recorded:
   case kinetics::RecordOutcome::Full:
@@ -169,7 +169,7 @@ void TLabaForm::WriteButtonClick() {
   case kinetics::RecordOutcome::Refused:
     ui->WriteButton->setEnabled(false);
     StopTimer();
-    log.EndRun(kinetics::RunEnd::TimeLimit);
+    m_log.EndRun(kinetics::RunEnd::TimeLimit);
     break;
   }
 }
@@ -185,9 +185,9 @@ void TLabaForm::ClearButtonClick() {
   ui->t->setEnabled(true);
   ui->Catalyst->setEnabled(true);
   ui->PoryadokRadio->setEnabled(true);
-  kinetics::ResetRun(state);
-  log.EndRun(kinetics::RunEnd::Reset);
-  readingsMenu->Refresh();
+  kinetics::ResetRun(m_state);
+  m_log.EndRun(kinetics::RunEnd::Reset);
+  m_readingsMenu->Refresh();
 }
 
 void TLabaForm::keyPressEvent(QKeyEvent* event) {

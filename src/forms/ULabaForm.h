@@ -47,12 +47,12 @@ private:
 
   std::unique_ptr<Ui::TLabaForm> ui;
   QTimer* Timer1;
-  kinetics::ExperimentState& state;
-  Messenger messenger;
-  std::mt19937 random;
-  std::unique_ptr<kinetics::RunLog> ownLog;
-  kinetics::RunLog& log;
-  TReadingsMenu* readingsMenu;
+  kinetics::ExperimentState& m_state;
+  Messenger m_messenger;
+  std::mt19937 m_random;
+  std::unique_ptr<kinetics::RunLog> m_ownLog;
+  kinetics::RunLog& m_log;
+  TReadingsMenu* m_readingsMenu;
 };
 
 // The lab work window while it is open; null otherwise.

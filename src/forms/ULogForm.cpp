@@ -12,7 +12,7 @@
 #include "ui_ULogForm.h"
 
 TLogForm::TLogForm(const kinetics::RunLog& log, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TLogForm>()), log(log) {
+    : QDialog(parent), ui(std::make_unique<Ui::TLogForm>()), m_log(log) {
   ui->setupUi(this);
 
   TStringGrid& readings = *ui->Readings;
@@ -57,7 +57,7 @@ void TLogForm::PlotButtonClick() {
 }
 
 std::vector<const kinetics::RunEntry*> TLogForm::SelectedRuns() const {
-  const auto& runs = log.Runs();
+  const auto& runs = m_log.Runs();
   std::vector<const kinetics::RunEntry*> selected;
   for (const QModelIndex& index : ui->Runs->selectionModel()->selectedRows()) {
     if (index.row() < static_cast<int>(runs.size())) {
@@ -69,10 +69,10 @@ std::vector<const kinetics::RunEntry*> TLogForm::SelectedRuns() const {
   return selected;
 }
 
-void TLogForm::CopyButtonClick() { CopyPlainText(kinetics::LogText(log)); }
+void TLogForm::CopyButtonClick() { CopyPlainText(kinetics::LogText(m_log)); }
 
 void TLogForm::ShowRuns() {
-  const auto& runs = log.Runs();
+  const auto& runs = m_log.Runs();
   const bool empty = runs.empty();
   ui->EmptyNote->setVisible(empty);
   ui->CopyButton->setEnabled(!empty);

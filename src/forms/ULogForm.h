@@ -32,5 +32,5 @@ private:
   std::vector<const kinetics::RunEntry*> SelectedRuns() const;
 
   std::unique_ptr<Ui::TLogForm> ui;
-  const kinetics::RunLog& log;
+  const kinetics::RunLog& m_log;
 };

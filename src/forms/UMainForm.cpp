@@ -29,9 +29,9 @@ TMainForm::TMainForm(kinetics::ExperimentState& state, Messenger messenger, QWid
 
 TMainForm::TMainForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
                      kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), state(state),
-      messenger(std::move(messenger)), ownLog(std::move(ownLog)),
-      log(sharedLog != nullptr ? *sharedLog : *this->ownLog) {
+    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), m_state(state),
+      m_messenger(std::move(messenger)), m_ownLog(std::move(ownLog)),
+      m_log(sharedLog != nullptr ? *sharedLog : *this->m_ownLog) {
   ui->setupUi(this);
   ui->Chemistry->setPixmap(ResourcePixmap(QStringLiteral("images/chemistry")));
   ui->Laba1->setGlyph(ResourcePixmap(QStringLiteral("glyphs/flask")));
@@ -57,7 +57,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::Laba1Click() {
   // Destroyed when its modal loop ends, also when an error ends it.
-  const auto form = std::make_unique<TLabaForm>(state, log, messenger, this);
+  const auto form = std::make_unique<TLabaForm>(m_state, m_log, m_messenger, this);
   LabaForm = form.get();
   const auto forget = qScopeGuard([] { LabaForm = nullptr; });
 

@@ -45,10 +45,10 @@ private:
   QMenu* MyPopUp;
   QAction* N1;
   QAction* N2;
-  kinetics::ExperimentState& state;
-  Messenger messenger;
-  std::unique_ptr<kinetics::RunLog> ownLog;
-  kinetics::RunLog& log;
+  kinetics::ExperimentState& m_state;
+  Messenger m_messenger;
+  std::unique_ptr<kinetics::RunLog> m_ownLog;
+  kinetics::RunLog& m_log;
 };
 
 extern TMainForm* MainForm;

@@ -15,8 +15,8 @@ Secret::Secret(QStringView text) {
       code = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
       ++i;
     } else if (QChar::isSurrogate(code)) {
-      fits_ = false;
-      text_ = false;
+      m_fits = false;
+      m_text = false;
       Clear();
       return;
     }
@@ -37,38 +37,38 @@ Secret::Secret(QStringView text) {
       encoded[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
       encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
     }
-    if (size_ + length > MaxBytes) {
-      fits_ = false;
+    if (m_size + length > MaxBytes) {
+      m_fits = false;
       sodium_memzero(encoded.data(), encoded.size());
       Clear();
       return;
     }
     for (std::size_t b = 0; b < length; ++b) {
-      bytes_[size_++] = encoded[b];
+      m_bytes[m_size++] = encoded[b];
     }
     sodium_memzero(encoded.data(), encoded.size());
   }
 }
 
-Secret::~Secret() { sodium_memzero(bytes_.data(), bytes_.size()); }
+Secret::~Secret() { sodium_memzero(m_bytes.data(), m_bytes.size()); }
 
-void Secret::Grow(std::size_t filled) { size_ += std::min(filled, bytes_.size() - size_); }
+void Secret::Grow(std::size_t filled) { m_size += std::min(filled, m_bytes.size() - m_size); }
 
 void Secret::Truncate(std::size_t size) {
-  if (size < size_) {
-    sodium_memzero(bytes_.data() + size, size_ - size);
-    size_ = size;
+  if (size < m_size) {
+    sodium_memzero(m_bytes.data() + size, m_size - size);
+    m_size = size;
   }
 }
 
 void Secret::Append(char byte) {
-  if (size_ < bytes_.size()) {
-    bytes_[size_++] = byte;
+  if (m_size < m_bytes.size()) {
+    m_bytes[m_size++] = byte;
   }
 }
 
 bool Secret::operator==(const Secret& other) const {
-  return size_ == other.size_ && sodium_memcmp(bytes_.data(), other.bytes_.data(), size_) == 0;
+  return m_size == other.m_size && sodium_memcmp(m_bytes.data(), other.m_bytes.data(), m_size) == 0;
 }
 
 } // namespace kinetics

@@ -26,15 +26,15 @@ public:
   Secret(const Secret&) = delete;
   Secret& operator=(const Secret&) = delete;
 
-  const char* data() const { return bytes_.data(); }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  bool Fits() const { return fits_ && size_ <= MaxBytes; }
+  const char* data() const { return m_bytes.data(); }
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  bool Fits() const { return m_fits && m_size <= MaxBytes; }
   // False when the text held half of a surrogate pair.
-  bool IsText() const { return text_; }
+  bool IsText() const { return m_text; }
 
   // The free part of the buffer, to read into, and how much of it was filled.
-  std::span<char> Room() { return std::span<char>(bytes_).subspan(size_); }
+  std::span<char> Room() { return std::span<char>(m_bytes).subspan(m_size); }
   void Grow(std::size_t filled);
   // Keeps the first `size` bytes and wipes the rest.
   void Truncate(std::size_t size);
@@ -45,10 +45,10 @@ public:
   bool operator==(const Secret& other) const;
 
 private:
-  std::array<char, MaxBytes + 1> bytes_{};
-  std::size_t size_ = 0;
-  bool fits_ = true;
-  bool text_ = true;
+  std::array<char, MaxBytes + 1> m_bytes{};
+  std::size_t m_size = 0;
+  bool m_fits = true;
+  bool m_text = true;
 };
 
 } // namespace kinetics

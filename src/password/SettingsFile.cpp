@@ -34,19 +34,19 @@ QString Octal(mode_t mode) {
 // A descriptor that closes itself.
 class Descriptor {
 public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  explicit Descriptor(int fd = -1) : m_fd(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
+    if (m_fd >= 0) {
+      ::close(m_fd);
     }
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
+  int get() const { return m_fd; }
+  int release() { return std::exchange(m_fd, -1); }
 
 private:
-  int fd_;
+  int m_fd;
 };
 
 enum class Loaded { Ok, NotRegular, TooLarge, Failed };
@@ -119,14 +119,14 @@ public:
     for (const int number : EndingSignals()) {
       struct sigaction previous {};
       if (::sigaction(number, &action, &previous) == 0) {
-        previous_.push_back({number, previous});
+        m_previous.push_back({number, previous});
       }
     }
     g_tempActive = 1;
   }
   ~TempFileGuard() {
     Remove();
-    for (const auto& [number, previous] : previous_) {
+    for (const auto& [number, previous] : m_previous) {
       ::sigaction(number, &previous, nullptr);
     }
   }
@@ -143,7 +143,7 @@ public:
   void Forget() { g_tempActive = 0; }
 
 private:
-  std::vector<std::pair<int, struct sigaction>> previous_;
+  std::vector<std::pair<int, struct sigaction>> m_previous;
 };
 
 QByteArray TempPrefix(const QByteArray& name) { return '.' + name + ".new-"; }
@@ -350,7 +350,7 @@ std::optional<SettingsText> SettingsText::Parse(QByteArrayView content) {
         return std::nullopt;
       }
     }
-    text.lines_ << line;
+    text.m_lines << line;
   }
   return text;
 }
@@ -358,7 +358,7 @@ std::optional<SettingsText> SettingsText::Parse(QByteArrayView content) {
 std::optional<QString> SettingsText::Value(const QString& key) const {
   const QByteArray wanted = key.toUtf8();
   const Line* found = nullptr;
-  for (const Line& line : lines_) {
+  for (const Line& line : m_lines) {
     if (line.topLevel && line.key == wanted) {
       if (found != nullptr) {
         return std::nullopt;
@@ -392,11 +392,11 @@ void SettingsText::SetValue(const QString& key, const QString& value) {
 
   qsizetype header = -1;
   bool replaced = false;
-  for (qsizetype i = 0; i < lines_.size(); ++i) {
-    Line& existing = lines_[i];
+  for (qsizetype i = 0; i < m_lines.size(); ++i) {
+    Line& existing = m_lines[i];
     if (existing.topLevel && existing.key == keyBytes) {
       if (replaced) {
-        lines_.removeAt(i--);
+        m_lines.removeAt(i--);
       } else {
         existing = line;
         replaced = true;
@@ -410,17 +410,17 @@ void SettingsText::SetValue(const QString& key, const QString& value) {
     return;
   }
   if (header >= 0) {
-    lines_.insert(header + 1, line);
+    m_lines.insert(header + 1, line);
     return;
   }
   // Lines before any group are top-level already; a header above them keeps them so.
-  lines_.prepend(line);
-  lines_.prepend(Line{"[" + TopLevelGroup.toByteArray() + "]", true, {}, {}});
+  m_lines.prepend(line);
+  m_lines.prepend(Line{"[" + TopLevelGroup.toByteArray() + "]", true, {}, {}});
 }
 
 QByteArray SettingsText::Bytes() const {
   QByteArray bytes;
-  for (const Line& line : lines_) {
+  for (const Line& line : m_lines) {
     bytes += line.text + '\n';
   }
   return bytes;

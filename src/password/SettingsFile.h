@@ -48,7 +48,7 @@ private:
     QByteArray key; // empty for headers, comments and blank lines
     QByteArray value;
   };
-  QList<Line> lines_;
+  QList<Line> m_lines;
 };
 
 // The file at `path`, read through one descriptor that is checked to be a
