@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stamps of bench/run, preloaded (LD_PRELOAD) into the shipped program and
 // into the floors alike, so that the very binary a user runs is what is
 // measured. Nothing here is linked into the program.

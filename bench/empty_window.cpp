@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for start-up and memory: an empty window of the main
 // window's size, and nothing else. bench/run stamps it as it stamps the
 // program.

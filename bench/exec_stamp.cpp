@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // exec-stamp PROGRAM [ARGUMENT]...: starts PROGRAM in this very process,
 // handing it the monotonic clock's reading of the moment just before the
 // exec, so that the program can time its start-up from exec itself. With

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for a run's CPU: a plain window whose one label shows
 // the time at each of 300 ticks of 100 ms, as the lab work's time label
 // does, started by its StartButton. bench/run stamps it as it stamps the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kinetics_add_qt_test(<name> <source>... [LIBRARIES <library>...])
 #
 # Builds a QtTest executable and registers it with CTest. The test runs

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings apply to the project's own targets only; imported targets such as
 # Qt's come in as system headers and stay quiet.
 add_library(kinetics_warnings INTERFACE)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input: a double's 8 bytes, then optionally the separator to ask for.
 
 #include <cmath>

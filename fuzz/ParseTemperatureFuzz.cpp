@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input: the separator to ask for, then the typed text.
 
 #include <algorithm>

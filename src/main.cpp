@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kinetics: a simulated lab work on reaction kinetics.
 //
 // Everything after start-up is an event on one thread. A window's handler

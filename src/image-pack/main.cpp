@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kinetics-image-pack IN.png OUT: run by the build. Decodes a picture once,
 // so that the program reads raw pixels, which need no image-format plugin:
 // a header of three native 32-bit words (the tag, the width, the height),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A password in memory: its UTF-8 bytes in one fixed buffer, so that no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kinetics-set-password: root's tool for the system-wide settings file. It
 // stores the hash of the teacher's password that unlocks the answer key, or
 // switches the student's self-check on or off. The password comes from the

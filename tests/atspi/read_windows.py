@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the program over AT-SPI, as a screen reader does, and checks what it
 finds: the main window, the password box, the lab work window and the gauge
 in the middle of a run. Usage: read_windows.py PROGRAM

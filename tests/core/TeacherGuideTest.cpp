@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's guide quotes the program's numbers; these tests compute its
 // tables with the core and compare them line by line, so a change to the model
 // or to the reading format shows up here and not in a classroom.
