@@ -165,9 +165,10 @@ void TReadingsMenu::SaveProtocol() {
 
 bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
   // What reaches the window was not taken by a control; a disabled control
-  // has no menu of its own.
-  const bool mine = watched == &m_window || !static_cast<QWidget*>(watched)->isEnabled();
-  if (event->type() == QEvent::ContextMenu && mine) {
+  // has no menu of its own. Every event of every control passes here, so the
+  // type is asked first.
+  if (event->type() == QEvent::ContextMenu &&
+      (watched == &m_window || !static_cast<QWidget*>(watched)->isEnabled())) {
     const auto* request = static_cast<QContextMenuEvent*>(event);
     QPoint at = request->globalPos();
     if (request->reason() == QContextMenuEvent::Keyboard) {
