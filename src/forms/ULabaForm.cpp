@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "forms/CoreText.h"
+#include "forms/ReadingsGrid.h"
 #include "forms/ReadingsMenu.h"
 #include "forms/ResourceImages.h"
 #include "forms/widgets/ClassicColors.h"
@@ -100,17 +101,7 @@ void TLabaForm::CreateMy() {
   ui->Accel->setChecked(false);
   ui->Progress->setProgress(0);
 
-  TStringGrid& results = *ui->Results;
-  const int widths[] = {20, 30, 107};
-  for (int column = 0; column < 3; ++column) {
-    results.setColWidth(column, widths[column]);
-  }
-  results.setCell(0, 0, QStringLiteral("№"));
-  for (int row = 1; row <= kinetics::ReadingRows; ++row) {
-    results.setCell(0, row, QString::number(row));
-  }
-  results.setCell(TimeColumn, 0, QStringLiteral("t,[c]"));
-  results.setCell(ConcentrationColumn, 0, QStringLiteral("C,[моль/л]"));
+  PrepareReadingsGrid(*ui->Results);
   EmptyReadings();
 }
 

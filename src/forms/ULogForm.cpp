@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "forms/CoreText.h"
+#include "forms/ReadingsGrid.h"
 #include "forms/UPlotForm.h"
 #include "forms/widgets/ClassicColors.h"
 #include "ui_ULogForm.h"
@@ -16,14 +17,8 @@ TLogForm::TLogForm(const kinetics::RunLog& log, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TLogForm>()), m_log(log) {
   ui->setupUi(this);
 
-  TStringGrid& readings = *ui->Readings;
-  const int widths[] = {20, 30, 107};
-  for (int column = 0; column < 3; ++column) {
-    readings.setColWidth(column, widths[column]);
-    readings.setCell(column, 0,
-                     FromCore(kinetics::ReadingHeaders[static_cast<std::size_t>(column)]));
-  }
-  readings.setColor(clActiveBorder());
+  PrepareReadingsGrid(*ui->Readings);
+  ui->Readings->setColor(clActiveBorder());
   ui->PlotButton->setAccessibleName(ui->PlotButton->text());
   ui->CopyButton->setAccessibleName(ui->CopyButton->text());
   ui->CloseButton->setAccessibleName(ui->CloseButton->text());
@@ -105,7 +100,6 @@ void TLogForm::ShowReadings(const kinetics::RunEntry* run) {
   for (int row = 1; row <= kinetics::ReadingRows; ++row) {
     const auto index = static_cast<std::size_t>(row - 1);
     const bool shown = run != nullptr && index < run->readings.size();
-    readings.setCell(0, row, QString::number(row));
     readings.setCell(1, row, shown ? FromCore(run->readings[index].timeText) : QString());
     readings.setCell(2, row, shown ? FromCore(run->readings[index].concentrationText) : QString());
   }

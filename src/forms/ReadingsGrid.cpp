@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/ReadingsGrid.h"
+
+#include "experiment/Experiment.h"
+#include "experiment/RunLog.h"
+#include "forms/CoreText.h"
+#include "forms/widgets/TStringGrid.h"
+
+void PrepareReadingsGrid(TStringGrid& grid) {
+  // With the grid lines they fill the grid's client area exactly.
+  const int widths[] = {20, 30, 107};
+  for (int column = 0; column < 3; ++column) {
+    grid.setColWidth(column, widths[column]);
+    grid.setCell(column, 0, FromCore(kinetics::ReadingHeaders[static_cast<std::size_t>(column)]));
+  }
+  for (int row = 1; row <= kinetics::ReadingRows; ++row) {
+    grid.setCell(0, row, QString::number(row));
+  }
+}
