@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -330,9 +331,13 @@ void AnswerPasswordTest::generatedPasswords() {
   for (const QChar c : text) {
     QVERIFY2(QByteArrayView(GeneratedAlphabet).contains(c.toLatin1()), qPrintable(text));
   }
-  QCOMPARE(QByteArrayView(GeneratedAlphabet).size(), 32);
   QVERIFY(!EnterabilityProblem(first));
-  QVERIFY(StrengthBits(first) >= 60);
+  // A drawn password is worth what its draw is worth; the heuristic is for typed
+  // ones, and scores a draw that happens to hold no digit (3 % of them) at 56.
+  const QByteArrayView alphabet(GeneratedAlphabet);
+  const QSet<char> letters(alphabet.begin(), alphabet.end());
+  QCOMPARE(letters.size(), alphabet.size());
+  QCOMPARE(static_cast<double>(GeneratedLength) * std::log2(letters.size()), 60.0);
   QVERIFY(VerifyPassword(QString::fromStdString(HashPassword(first)), text));
 }
 
