@@ -2,9 +2,12 @@
 # kinetics_add_qt_test(<name> <source>... [LIBRARIES <library>...])
 #
 # Builds a QtTest executable and registers it with CTest. The test runs
-# headless, with XDG folders of its own under the build tree, so that it never
-# reads or writes the user's or the system's settings, fonts cache included.
+# headless, through KINETICS_TEST_LAUNCHER, which gives each run a home and XDG
+# folders of its own.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+
+# Put before a test's command: `add_test(NAME n COMMAND ${KINETICS_TEST_LAUNCHER} program)`.
+set(KINETICS_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/tests/in-private-folders")
 
 function(kinetics_add_qt_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARIES")
@@ -13,15 +16,7 @@ function(kinetics_add_qt_test name)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} Qt6::Test kinetics::warnings)
   # Shared test headers are named from here: "core/CoreSession.h".
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  add_test(NAME ${name} COMMAND ${name})
-
-  set(home "${CMAKE_CURRENT_BINARY_DIR}/${name}-home")
-  foreach(folder config data config-dirs cache runtime)
-    file(MAKE_DIRECTORY "${home}/${folder}")
-  endforeach()
-  # Qt wants the runtime folder private to its owner.
-  file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  add_test(NAME ${name} COMMAND ${KINETICS_TEST_LAUNCHER} $<TARGET_FILE:${name}>)
   # A message box left open would block a test for ever; fail it instead.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CONFIG_DIRS=${home}/config-dirs;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

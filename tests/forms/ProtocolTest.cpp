@@ -70,17 +70,13 @@ class ProtocolTest : public QObject {
 private slots:
   void initTestCase() {
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    QVERIFY2(!config.isEmpty(), "run through ctest, which gives the test folders of its own");
+    QVERIFY2(!config.isEmpty(), "run through ctest, which gives each run folders of its own");
     QVERIFY(documents.isValid());
     QFile dirs(QDir(QString::fromLocal8Bit(config)).filePath(QStringLiteral("user-dirs.dirs")));
     QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
     dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.path().toUtf8() + "\"\n");
     dirs.close();
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents.path());
-  }
-  void cleanupTestCase() {
-    QFile::remove(QDir(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")))
-                      .filePath(QStringLiteral("user-dirs.dirs")));
   }
   void cleanup() {
     ForgetDialogWaits();
