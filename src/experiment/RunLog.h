@@ -164,7 +164,14 @@ inline constexpr std::string_view StudentPrompt = "Фамилия, имя, гр�
 
 Protocol MakeProtocol(const RunLog& log, std::string_view student, WallClockTime printed);
 
-// "Протокол ЛР1 ГГГГ-ММ-ДД.pdf"
-std::string ProtocolFileName(const WallClockTime& date);
+// The first word of the student's line, for a file name: what comes before the
+// first blank or comma, each character a file name cannot hold (here or on a
+// stick carried to another system) made "_", cut to FileNameWordLength
+// characters; empty when no word is left.
+inline constexpr std::size_t FileNameWordLength = 40;
+std::string FileNameWord(std::string_view student);
+
+// "Протокол ЛР1 <FileNameWord> ГГГГ-ММ-ДД.pdf", or without the word when it is empty.
+std::string ProtocolFileName(std::string_view student, const WallClockTime& date);
 
 } // namespace kinetics

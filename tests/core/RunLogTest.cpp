@@ -328,7 +328,7 @@ TEST_P(ClockText, PadsEveryField) {
   const ClockCase& c = GetParam();
   EXPECT_EQ(FormatClockTime(c.time), c.clock);
   EXPECT_EQ(FormatDate(c.time), c.date);
-  EXPECT_EQ(ProtocolFileName(c.time), c.fileName);
+  EXPECT_EQ(ProtocolFileName("", c.time), c.fileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Log, ClockText,
@@ -348,6 +348,40 @@ INSTANTIATE_TEST_SUITE_P(Log, ClockText,
                                                      "15.06.2026",
                                                      "Протокол ЛР1 2026-06-15.pdf"}),
                          CaseName());
+
+struct FileNameCase {
+  const char* name;
+  const char* student;
+  const char* fileName;
+};
+
+class ProtocolFile : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(ProtocolFile, TakesTheStudentsFirstWord) {
+  const FileNameCase& c = GetParam();
+  EXPECT_EQ(ProtocolFileName(c.student, {2026, 12, 25, 9, 0, 0}), c.fileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, ProtocolFile,
+    ::testing::Values(
+        FileNameCase{"name_group_after_comma", "Иванов Иван, группа Х-101",
+                     "Протокол ЛР1 Иванов 2026-12-25.pdf"},
+        FileNameCase{"comma_before_any_blank", "Иванов,Иван", "Протокол ЛР1 Иванов 2026-12-25.pdf"},
+        FileNameCase{"tab_ends_the_word", "Петров\tгр. 11", "Протокол ЛР1 Петров 2026-12-25.pdf"},
+        FileNameCase{"leading_blanks_skipped", "   Сидорова",
+                     "Протокол ЛР1 Сидорова 2026-12-25.pdf"},
+        FileNameCase{"slash_replaced", "Иванов/Петров гр. 1",
+                     "Протокол ЛР1 Иванов_Петров 2026-12-25.pdf"},
+        FileNameCase{"every_unsafe_character", "a\\b:c*d?e\"f<g>h|i\x01j",
+                     "Протокол ЛР1 a_b_c_d_e_f_g_h_i_j 2026-12-25.pdf"},
+        FileNameCase{"only_blanks", " \t ", "Протокол ЛР1 2026-12-25.pdf"},
+        FileNameCase{"comma_first", ", группа 12", "Протокол ЛР1 2026-12-25.pdf"},
+        FileNameCase{"empty", "", "Протокол ЛР1 2026-12-25.pdf"},
+        // 45 Cyrillic letters: cut at a character, never inside one.
+        FileNameCase{"long_word_cut_whole", "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ группа",
+                     "Протокол ЛР1 ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ 2026-12-25.pdf"}),
+    CaseName());
 
 } // namespace
 } // namespace kinetics
