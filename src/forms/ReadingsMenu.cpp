@@ -130,11 +130,14 @@ void TReadingsMenu::PrintProtocol() {
     return;
   }
   const std::unique_ptr<QTextDocument> document = MakeProtocolDocument(MakeProtocol());
-  QPrintPreviewDialog preview(&m_window);
+  QPrinter printer(QPrinter::HighResolution);
+  // The queue's job name, and the file name a printer to files takes from it.
+  printer.setDocName(ProtocolJobName());
+  QPrintPreviewDialog preview(&printer, &m_window);
   preview.setObjectName(QStringLiteral("ProtocolPreview"));
   preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-          [&document](QPrinter* printer) { document->print(printer); });
+          [&document](QPrinter* target) { document->print(target); });
   preview.exec();
 }
 
@@ -149,18 +152,26 @@ void TReadingsMenu::SaveProtocol() {
   if (!folder.exists()) {
     folder = QDir::home();
   }
-  const QString proposed = folder.filePath(FromCore(kinetics::ProtocolFileName(WallClockNow())));
-  const QString path =
-      QFileDialog::getSaveFileName(&m_window, QStringLiteral("Сохранить протокол в PDF"), proposed,
-                                   QStringLiteral("PDF (*.pdf)"));
-  if (path.isEmpty()) {
+  QFileDialog dialog(&m_window, QStringLiteral("Сохранить протокол в PDF"), folder.path(),
+                     QStringLiteral("PDF (*.pdf)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // A name typed without ".pdf" still gets it.
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.selectFile(
+      folder.filePath(FromCore(kinetics::ProtocolFileName(m_log.Student(), WallClockNow()))));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;
   }
+  const QString path = dialog.selectedFiles().constFirst();
   const QString failure = SaveProtocolPdf(protocol, path);
   if (!failure.isEmpty()) {
     m_messenger(QStringLiteral("Не удалось сохранить протокол в файл\n%1\n\n%2")
                     .arg(QDir::toNativeSeparators(path), failure));
   }
+}
+
+QString TReadingsMenu::ProtocolJobName() const {
+  return tr("Протокол ЛР1 — %1").arg(FromCore(m_log.Student()));
 }
 
 bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -53,6 +53,8 @@ private:
                void (TReadingsMenu::*handler)(), Needs needs);
   bool AskStudent();
   kinetics::Protocol MakeProtocol() const;
+  // "Протокол ЛР1 — " and the student's line, for the print queue.
+  QString ProtocolJobName() const;
 
   QWidget& m_window;
   kinetics::RunLog& m_log;

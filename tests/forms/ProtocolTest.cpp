@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -17,14 +21,27 @@ namespace {
 
 const QString Student = QStringLiteral("Сидорова Анна, гр. 12");
 
-QString PdfText(const QString& path) {
+// What a poppler tool prints for the PDF, or an empty text when it fails.
+QString Poppler(const QString& tool, const QStringList& arguments) {
   QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  process.start(tool, arguments);
   if (!process.waitForFinished(30000) || process.exitCode() != 0) {
     return QString();
   }
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString& path) {
+  return Poppler(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+// The document's Title in the PDF's information.
+QString PdfTitle(const QString& path) {
+  const QString info = Poppler(QStringLiteral("pdfinfo"), {path});
+  static const QRegularExpression title(QStringLiteral("^Title:\\s+(.*)$"),
+                                        QRegularExpression::MultilineOption);
+  return title.match(info).captured(1);
 }
 
 QStringList Entries(const QString& folder) {
@@ -44,10 +61,10 @@ class ProtocolTest : public QObject {
   // Saves through the menu, answering the name prompt and the save dialog;
   // `choose` picks the file in the dialog (empty: keep the proposal, null:
   // cancel). Answers the proposed path.
-  QString save(LabSession& lab, const QString& choose) {
+  QString save(LabSession& lab, const QString& choose, const QString& student = Student) {
     QString proposed;
     WhenShown<QInputDialog>([&](QInputDialog* ask) {
-      ask->setTextValue(Student);
+      ask->setTextValue(student);
       WhenShown<QFileDialog>([&](QFileDialog* dialog) {
         proposed = dialog->selectedFiles().value(0);
         if (choose.isNull()) {
@@ -94,8 +111,8 @@ private slots:
     lab.start(QStringLiteral("300.5"), WithCatalyst, RandomOrder);
     lab.takeReadings(3);
 
-    const QString expectedName =
-        QStringLiteral("Протокол ЛР1 %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate));
+    const QString expectedName = QStringLiteral("Протокол ЛР1 Сидорова %1.pdf")
+                                     .arg(QDate::currentDate().toString(Qt::ISODate));
     const QString proposed = save(lab, QString(""));
     QCOMPARE(proposed, QDir(documents.path()).filePath(expectedName));
     QCOMPARE(lab.messages, QStringList());
@@ -120,6 +137,69 @@ private slots:
     QVERIFY(text.contains(QStringLiteral("E = ________ Дж/моль")));
     QVERIFY(!text.contains(QStringLiteral("первый")));
     QVERIFY(!text.contains(QStringLiteral("второй")));
+  }
+
+  void proposedNameHoldsTheStudentsFirstWord_data() {
+    QTest::addColumn<QString>("student");
+    QTest::addColumn<QString>("word");
+    QTest::addRow("name and group") << "Иванов Иван, группа Х-101"
+                                    << "Иванов ";
+    QTest::addRow("slash") << "Иванов/Петров"
+                           << "Иванов_Петров ";
+    QTest::addRow("no word before the comma") << ", гр. 12"
+                                              << "";
+  }
+  void proposedNameHoldsTheStudentsFirstWord() {
+    QFETCH(QString, student);
+    QFETCH(QString, word);
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab.takeReadings(1);
+    const QString expected = QStringLiteral("Протокол ЛР1 %1%2.pdf")
+                                 .arg(word, QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(save(lab, QString(""), student), QDir(documents.path()).filePath(expected));
+    QCOMPARE(Entries(documents.path()), QStringList{expected});
+  }
+
+  void typedNameWithoutSuffixGetsPdf() {
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab.takeReadings(1);
+    save(lab, QStringLiteral("Протокол Петров"));
+    QCOMPARE(Entries(documents.path()), QStringList{QStringLiteral("Протокол Петров.pdf")});
+    QCOMPARE(lab.messages, QStringList());
+  }
+
+  // The queue takes the job's name from the printer, as a printer to PDF
+  // files takes the document's title.
+  void printJobIsNamedForTheStudent() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+      QSKIP("pdfinfo (poppler-utils) is not installed");
+    }
+    kinetics::RunLog log;
+    LabSession lab(state, log);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab.takeReadings(1);
+    const QString printed = QDir(documents.path()).filePath(QStringLiteral("printed.pdf"));
+    QString jobName;
+    WhenShown<QInputDialog>([&](QInputDialog* ask) {
+      ask->setTextValue(Student);
+      WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        QPrinter* printer = preview->printer();
+        jobName = printer->docName();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printed);
+        preview->findChild<QPrintPreviewWidget*>()->print();
+        preview->reject();
+      });
+      ask->accept();
+    });
+    lab.item("PrintProtocolItem")->trigger();
+    const QString expected = QStringLiteral("Протокол ЛР1 — ") + Student;
+    QCOMPARE(jobName, expected);
+    QCOMPARE(PdfTitle(printed), expected);
   }
 
   void cancelledSaveLeavesNothing() {
