@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 
 #include "forms/CoreText.h"
 #include "forms/widgets/ClassicLook.h"
@@ -24,6 +25,7 @@ TPlotForm::TPlotForm(std::vector<kinetics::PlotSeries> series, QWidget* parent)
   ui->ReciprocalView->setText(title(kinetics::PlotView::ReciprocalConcentration));
   ui->ConcentrationView->setChecked(true);
   ui->Plot->setView(kinetics::PlotView::Concentration);
+  setWindowTitle(TitleFor(series));
   ui->Plot->setSeries(std::move(series));
 
   for (QRadioButton* view : {ui->ConcentrationView, ui->LogarithmView, ui->ReciprocalView}) {
@@ -34,6 +36,19 @@ TPlotForm::TPlotForm(std::vector<kinetics::PlotSeries> series, QWidget* parent)
 }
 
 TPlotForm::~TPlotForm() = default;
+
+QString TPlotForm::TitleFor(const std::vector<kinetics::PlotSeries>& series) {
+  // Which runs these are, since the plot may not show the run on the lab window.
+  QStringList numbers;
+  for (const kinetics::PlotSeries& run : series) {
+    numbers << QString::number(run.runNumber);
+  }
+  if (numbers.isEmpty()) {
+    return tr("График");
+  }
+  return numbers.size() == 1 ? tr("График: опыт %1").arg(numbers.constFirst())
+                             : tr("График: опыты %1").arg(numbers.join(QStringLiteral(", ")));
+}
 
 void TPlotForm::ViewClick(bool checked) {
   // Each switch unchecks one button and checks another: act once, on the second.

@@ -27,5 +27,8 @@ public slots:
   void CopyButtonClick();
 
 private:
+  // "График: опыт 5", "График: опыты 1, 3".
+  static QString TitleFor(const std::vector<kinetics::PlotSeries>& series);
+
   std::unique_ptr<Ui::TPlotForm> ui;
 };

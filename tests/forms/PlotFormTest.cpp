@@ -76,7 +76,7 @@ private slots:
 
   void opensOnConcentrationWithLegendAndAxes() {
     PlotWindow window;
-    QCOMPARE(window.form.windowTitle(), QStringLiteral("График"));
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("График: опыты 1, 2"));
     QVERIFY(window.radio("ConcentrationView")->isChecked());
     QCOMPARE(window.radio("ConcentrationView")->text(), QStringLiteral("C от t"));
     QCOMPARE(window.radio("LogarithmView")->text(), QStringLiteral("ln C от t"));

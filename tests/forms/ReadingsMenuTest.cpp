@@ -157,18 +157,41 @@ private slots:
     QVERIFY(lab.item("PlotItem")->isEnabled());
   }
 
-  void plotShowsTheCurrentRun() {
+  void plotShowsTheCurrentRunOrNamesTheLogsLast_data() {
+    QTest::addColumn<bool>("reopen");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("legend");
+    QTest::addRow("run on the table") << false << "График: опыт 2"
+                                      << "опыт 2, T = 330: ";
+    // A fresh window's table is empty: the plot must say which run it shows.
+    QTest::addRow("fresh window") << true << "График: опыт 2"
+                                  << "опыт 2, T = 330: ";
+  }
+  void plotShowsTheCurrentRunOrNamesTheLogsLast() {
+    QFETCH(bool, reopen);
+    QFETCH(QString, title);
+    QFETCH(QString, legend);
     kinetics::RunLog log;
-    LabSession lab(state, log);
-    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
-    lab.takeReadings(2);
+    auto lab = std::make_unique<LabSession>(state, log);
+    lab->start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab->takeReadings(1);
+    lab->click("ClearButton");
+    lab->start(QStringLiteral("330"), WithCatalyst, FirstOrder);
+    lab->takeReadings(2);
+    if (reopen) {
+      lab.reset();
+      lab = std::make_unique<LabSession>(state, log);
+    }
     QString description;
+    QString shownTitle;
     WhenShown<QDialog>([&](QDialog* dialog) {
+      shownTitle = dialog->windowTitle();
       description = dialog->findChild<QWidget*>(QStringLiteral("Plot"))->accessibleDescription();
       dialog->reject();
     });
-    QTest::keySequence(&lab.form, QKeySequence(Qt::CTRL | Qt::Key_G));
-    QVERIFY2(description.startsWith(QStringLiteral("C от t; t, c; C, моль/л; опыт 1, T = 300: ")),
+    QTest::keySequence(&lab->form, QKeySequence(Qt::CTRL | Qt::Key_G));
+    QCOMPARE(shownTitle, title);
+    QVERIFY2(description.startsWith(QStringLiteral("C от t; t, c; C, моль/л; ") + legend),
              qPrintable(description));
     QVERIFY(description.contains(QStringLiteral("t = 15 c")));
   }
