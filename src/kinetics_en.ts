@@ -1,0 +1,292 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>TCheckForm</name>
+    <message>
+        <source>Проверка расчёта</source>
+        <translation>Check my calculation</translation>
+    </message>
+    <message>
+        <source>Константа скорости</source>
+        <translation>Rate constant</translation>
+    </message>
+    <message>
+        <source>Опыт:</source>
+        <translation>Run:</translation>
+    </message>
+    <message>
+        <source>Опыт</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Порядок реакции</source>
+        <translation>Reaction order</translation>
+    </message>
+    <message>
+        <source>k =</source>
+        <translation>k =</translation>
+    </message>
+    <message>
+        <source>k</source>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Проверить k</source>
+        <translation>Check k</translation>
+    </message>
+    <message>
+        <source>Энергия активации</source>
+        <translation>Activation energy</translation>
+    </message>
+    <message>
+        <source>Первый опыт:</source>
+        <translation>First run:</translation>
+    </message>
+    <message>
+        <source>Первый опыт</source>
+        <translation>First run</translation>
+    </message>
+    <message>
+        <source>Второй опыт:</source>
+        <translation>Second run:</translation>
+    </message>
+    <message>
+        <source>Второй опыт</source>
+        <translation>Second run</translation>
+    </message>
+    <message>
+        <source>E =</source>
+        <translation>E =</translation>
+    </message>
+    <message>
+        <source>E, Дж/моль</source>
+        <translation>E, J/mol</translation>
+    </message>
+    <message>
+        <source>Дж/моль</source>
+        <translation>J/mol</translation>
+    </message>
+    <message>
+        <source>Проверить E</source>
+        <translation>Check E</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TFormForAnswers</name>
+    <message>
+        <source>Ответы к ЛР</source>
+        <translation>Lab work answers</translation>
+    </message>
+    <message>
+        <source>Точные значения использованных констант</source>
+        <translation>Exact values of the constants used</translation>
+    </message>
+    <message>
+        <source>E с катализ.=16000 [моль/л.]</source>
+        <translation>E with catalyst=16000 [mol/l]</translation>
+    </message>
+    <message>
+        <source>E без катализ.=20000 [моль/л.]</source>
+        <translation>E without catalyst=20000 [mol/l]</translation>
+    </message>
+    <message>
+        <source>A=8.91</source>
+        <translation>A=8.91</translation>
+    </message>
+    <message>
+        <source>R=8.31441+-0.00026</source>
+        <translation>R=8.31441+-0.00026</translation>
+    </message>
+</context>
+<context>
+    <name>TFormForPasswd</name>
+    <message>
+        <source>Enter password...</source>
+        <translation>Enter password...</translation>
+    </message>
+    <message>
+        <source>Ввести пароль:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TLabaForm</name>
+    <message>
+        <source>Начальные значения</source>
+        <translation>Initial values</translation>
+    </message>
+    <message>
+        <source>Температура опыта                                      T =</source>
+        <translation>Temperature of the experiment                   T =</translation>
+    </message>
+    <message>
+        <source>[°K]</source>
+        <translation>[°K]</translation>
+    </message>
+    <message>
+        <source>Катализатор</source>
+        <translation>Catalyst</translation>
+    </message>
+    <message>
+        <source>Порядок реакции</source>
+        <translation>Reaction order</translation>
+    </message>
+    <message>
+        <source>Результат работы</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Ускорить выполнение л/р?</source>
+        <translation>Speed up the lab work?</translation>
+    </message>
+    <message>
+        <source>Текущее время 0 c.</source>
+        <translation>Current time 0 s.</translation>
+    </message>
+    <message>
+        <source>Начать</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Занести</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TLogForm</name>
+    <message>
+        <source>Журнал опытов</source>
+        <translation>Run log</translation>
+    </message>
+    <message>
+        <source>Журнал пуст: опыт попадает в журнал после первого показания.</source>
+        <translation>The log is empty: a run enters the log with its first reading.</translation>
+    </message>
+    <message>
+        <source>Опыты</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>№ опыта</source>
+        <translation>Run No.</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>T, [°K]</source>
+        <translation>T, [°K]</translation>
+    </message>
+    <message>
+        <source>Катализатор</source>
+        <translation>Catalyst</translation>
+    </message>
+    <message>
+        <source>Порядок реакции</source>
+        <translation>Reaction order</translation>
+    </message>
+    <message>
+        <source>Показаний</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>Показания выбранного опыта:</source>
+        <translation>Readings of the selected run:</translation>
+    </message>
+    <message>
+        <source>Показания выбранного опыта</source>
+        <translation>Readings of the selected run</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Лабораторные работы по химии</source>
+        <translation>Chemistry lab works</translation>
+    </message>
+    <message>
+        <source>Химическая посуда на полке: круглая колба с синим раствором, коническая колба с зелёным, стакан с оранжевым и две пробирки в штативе.</source>
+        <translation>Laboratory glassware on a shelf: a round flask with a blue solution, a conical flask with a green one, a beaker with an orange one and two test tubes in a rack.</translation>
+    </message>
+    <message>
+        <source>Лабораторная работа</source>
+        <translation>Lab work</translation>
+    </message>
+</context>
+<context>
+    <name>TPlotForm</name>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>C от t</source>
+        <translation>C vs t</translation>
+    </message>
+    <message>
+        <source>ln C от t</source>
+        <translation>ln C vs t</translation>
+    </message>
+    <message>
+        <source>1/C от t</source>
+        <translation>1/C vs t</translation>
+    </message>
+    <message>
+        <source>Копировать рисунок</source>
+        <translation>Copy picture</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>График: опыт %1</source>
+        <translation>Plot: run %1</translation>
+    </message>
+    <message>
+        <source>График: опыты %1</source>
+        <translation>Plot: runs %1</translation>
+    </message>
+</context>
+<context>
+    <name>TReadingsMenu</name>
+    <message>
+        <source>Протокол ЛР1 — %1</source>
+        <translation>Lab work 1 protocol — %1</translation>
+    </message>
+</context>
+</TS>
