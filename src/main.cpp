@@ -7,6 +7,7 @@
 // controls and message boxes. The core never shows anything itself.
 
 #include "app/CommandLine.h"
+#include "app/Language.h"
 #include "app/TApplication.h"
 #include "app/TerminationSignals.h"
 #include "experiment/Experiment.h"
@@ -17,12 +18,16 @@
 #include <optional>
 
 int main(int argc, char* argv[]) {
-  if (const std::optional<int> status = kinetics::app::PrepareStart(argc, argv)) {
-    return *status;
+  const kinetics::app::StartPlan plan = kinetics::app::PrepareStart(argc, argv);
+  if (plan.exitStatus) {
+    return *plan.exitStatus;
   }
   kinetics::app::PlatformStartGuard platformStart;
   TApplication application(argc, argv);
   platformStart.started();
+  // Qt's own Russian waits for the main window's first paint.
+  kinetics::app::InstallTranslations(
+      application, kinetics::app::ChooseLanguage(plan.language, std::nullopt), true);
   const TerminationSignals termination;
 
   // One record for the program's whole run: every lab work window shares it.

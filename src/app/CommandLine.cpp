@@ -38,7 +38,7 @@ bool Contains(const std::array<std::string_view, N>& names, const QString& name)
 CommandLineRequest Wrong(const QString& argument, const QString& russian, const QString& english) {
   return {CommandLineRequest::Kind::WrongUsage,
           u"kinetics: %1: %2 / %3 (kinetics --help)"_s.arg(argument, russian, english), false,
-          false};
+          false, std::nullopt};
 }
 
 // What is told to the user when no platform could start, in place of Qt's
@@ -54,16 +54,33 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments) {
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (argument == "-h"_L1 || argument == "--help"_L1) {
-      return {CommandLineRequest::Kind::Help, {}, false, false};
+      return {CommandLineRequest::Kind::Help, {}, false, false, std::nullopt};
     }
     if (argument == "--version"_L1) {
-      return {CommandLineRequest::Kind::Version, {}, false, false};
+      return {CommandLineRequest::Kind::Version, {}, false, false, std::nullopt};
     }
     if (!argument.startsWith(u'-') || argument.size() == 1 || argument == "--"_L1) {
       return Wrong(argument, u"лишний аргумент"_s, u"unexpected argument"_s);
     }
     const QString name = argument.mid(argument.startsWith("--"_L1) ? 2 : 1);
     const qsizetype equals = name.indexOf(u'=');
+    if (argument == "--language"_L1 || argument.startsWith("--language="_L1)) {
+      QString code;
+      if (equals >= 0) {
+        code = name.mid(equals + 1);
+      } else if (i + 1 < arguments.size()) {
+        code = arguments[++i];
+      } else {
+        return Wrong(argument, u"нужно значение en или ru"_s, u"needs a value, en or ru"_s);
+      }
+      request.language = LanguageNamed(code);
+      if (!request.language) {
+        const QString typed = equals >= 0 ? argument : argument + u' ' + code;
+        return Wrong(typed, u"неизвестный язык, нужно en или ru"_s,
+                     u"unknown language; use en or ru"_s);
+      }
+      continue;
+    }
     if (equals >= 0) {
       if (!Contains(OptionsWithEquals, name.left(equals))) {
         return Wrong(argument, u"неизвестный параметр"_s, u"unknown option"_s);
@@ -97,14 +114,16 @@ PlatformPlan PlanPlatform(bool chosenByUser, bool x11DisplayNamed, bool waylandD
 }
 
 QString HelpText() {
-  return uR"(Использование: kinetics [-h | --help | --version] [параметры Qt]
-Usage: kinetics [-h | --help | --version] [Qt options]
+  return uR"(Использование: kinetics [-h | --help | --version] [--language en|ru] [параметры Qt]
+Usage: kinetics [-h | --help | --version] [--language en|ru] [Qt options]
 
 Модель лабораторной работы по кинетике химической реакции.
 A simulated lab work on the rate of a chemical reaction.
 
   -h, --help       эта справка / this help
   --version        версия программы / the program's version
+  --language ЯЗЫК  язык окон: ru (русский, по умолчанию) или en (английский)
+                   the interface's language: ru (Russian, the default) or en
   -platform ИМЯ    платформа Qt: xcb, wayland, offscreen / the Qt platform
   -style ИМЯ       стиль Qt / the Qt widget style
 
@@ -119,7 +138,7 @@ QString VersionText() { return u"kinetics " KINETICS_VERSION "\n"_s; }
 
 QString NoDisplayText() { return QString::fromUtf8(NoDisplayLines); }
 
-std::optional<int> PrepareStart(int argc, char** argv) {
+StartPlan PrepareStart(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) {
     arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -128,13 +147,13 @@ std::optional<int> PrepareStart(int argc, char** argv) {
   switch (request.kind) {
   case CommandLineRequest::Kind::Help:
     std::fputs(HelpText().toUtf8().constData(), stdout);
-    return 0;
+    return {0, std::nullopt};
   case CommandLineRequest::Kind::Version:
     std::fputs(VersionText().toUtf8().constData(), stdout);
-    return 0;
+    return {0, std::nullopt};
   case CommandLineRequest::Kind::WrongUsage:
     std::fputs((request.problem + u'\n').toUtf8().constData(), stderr);
-    return 2;
+    return {2, std::nullopt};
   case CommandLineRequest::Kind::Run:
     break;
   }
@@ -145,14 +164,14 @@ std::optional<int> PrepareStart(int argc, char** argv) {
       PlanPlatform(chosen, x11, !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
   if (plan.kind == PlatformPlan::Kind::NoDisplay) {
     std::fputs(NoDisplayLines, stderr);
-    return 1;
+    return {1, std::nullopt};
   }
   if (plan.kind == PlatformPlan::Kind::Try) {
     qputenv("QT_QPA_PLATFORM", plan.platforms);
   }
   // A Wayland compositor finds the menu entry, and with it the icon, by this.
   QGuiApplication::setDesktopFileName(u"org.kinetics.kinetics"_s);
-  return std::nullopt;
+  return {std::nullopt, request.language};
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "app/Language.h"
+
 namespace kinetics::app {
 
 // What the command line asks of the program. Qt's own options (-platform,
@@ -15,9 +17,10 @@ struct CommandLineRequest {
   enum class Kind { Run, Help, Version, WrongUsage };
 
   Kind kind = Kind::Run;
-  QString problem;              // one line, for WrongUsage
-  bool platformChosen = false;  // -platform was given
-  bool x11DisplayNamed = false; // -display was given, as $DISPLAY names one
+  QString problem;                  // one line, for WrongUsage
+  bool platformChosen = false;      // -platform was given
+  bool x11DisplayNamed = false;     // -display was given, as $DISPLAY names one
+  std::optional<Language> language; // --language, when given
 };
 
 // `arguments` without the program's name.
@@ -39,10 +42,17 @@ QString HelpText();
 QString VersionText();
 QString NoDisplayText();
 
+// What start-up goes on with: an exit status when the program must end here,
+// else the language the command line asked for, if any.
+struct StartPlan {
+  std::optional<int> exitStatus;
+  std::optional<Language> language;
+};
+
 // Everything before the application object: answers --help, --version and a
 // wrong argument, says so when no display is named, and otherwise picks the
-// platform. Returns the exit status when the program must end here.
-std::optional<int> PrepareStart(int argc, char** argv);
+// platform.
+StartPlan PrepareStart(int argc, char** argv);
 
 // Holds Qt's messages back while the application object starts its platform.
 // If the platform cannot start, Qt's fatal message (with its advice to

@@ -13,6 +13,7 @@ using Plan = PlatformPlan::Kind;
 
 Q_DECLARE_METATYPE(CommandLineRequest::Kind)
 Q_DECLARE_METATYPE(PlatformPlan::Kind)
+Q_DECLARE_METATYPE(std::optional<Language>)
 
 namespace {
 
@@ -42,6 +43,9 @@ class TestCommandLine : public QObject {
 private slots:
   void readCommandLine_data();
   void readCommandLine();
+  void language_data();
+  void language();
+  void chooseLanguage();
   void planPlatform_data();
   void planPlatform();
   void program_data();
@@ -112,6 +116,61 @@ void TestCommandLine::readCommandLine() {
   }
 }
 
+void TestCommandLine::language_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<std::optional<Language>>("language");
+  QTest::addColumn<QString>("problem"); // empty when the command line is right
+
+  const std::optional<Language> none;
+  QTest::addRow("not asked") << QStringList{"-style", "Fusion"} << none << QString();
+  QTest::addRow("English") << QStringList{"--language", "en"} << std::optional(Language::English)
+                           << QString();
+  QTest::addRow("Russian with equals")
+      << QStringList{"--language=ru"} << std::optional(Language::Russian) << QString();
+  QTest::addRow("the last one counts") << QStringList{"--language", "en", "--language=ru"}
+                                       << std::optional(Language::Russian) << QString();
+  QTest::addRow("beside Qt's options")
+      << QStringList{"-platform", "xcb", "--language", "en", "-reverse"}
+      << std::optional(Language::English) << QString();
+  QTest::addRow("unknown language")
+      << QStringList{"--language", "de"} << none
+      << QStringLiteral("kinetics: --language de: неизвестный язык, нужно en или ru / unknown "
+                        "language; use en or ru (kinetics --help)");
+  QTest::addRow("a locale is not a language code")
+      << QStringList{"--language=en_GB"} << none
+      << QStringLiteral("kinetics: --language=en_GB: неизвестный язык, нужно en или ru / unknown "
+                        "language; use en or ru (kinetics --help)");
+  QTest::addRow("value missing")
+      << QStringList{"--language"} << none
+      << QStringLiteral("kinetics: --language: нужно значение en или ru / needs a value, en or ru "
+                        "(kinetics --help)");
+  QTest::addRow("one dash is not ours")
+      << QStringList{"-language", "en"} << none
+      << QStringLiteral("kinetics: -language: неизвестный параметр / unknown option (kinetics "
+                        "--help)");
+}
+
+void TestCommandLine::language() {
+  QFETCH(QStringList, arguments);
+  QFETCH(std::optional<Language>, language);
+  QFETCH(QString, problem);
+
+  const CommandLineRequest request = ReadCommandLine(arguments);
+  QCOMPARE(request.kind, problem.isEmpty() ? Kind::Run : Kind::WrongUsage);
+  QCOMPARE(request.problem, problem);
+  QCOMPARE(request.language, language);
+}
+
+// Russian unless asked otherwise, whatever the locale; the command line
+// before the computer's setting.
+void TestCommandLine::chooseLanguage() {
+  constexpr std::optional<Language> none;
+  QCOMPARE(ChooseLanguage(none, none), Language::Russian);
+  QCOMPARE(ChooseLanguage(none, Language::English), Language::English);
+  QCOMPARE(ChooseLanguage(Language::Russian, Language::English), Language::Russian);
+  QCOMPARE(ChooseLanguage(Language::English, Language::Russian), Language::English);
+}
+
 void TestCommandLine::planPlatform_data() {
   QTest::addColumn<bool>("chosen");
   QTest::addColumn<bool>("x11");
@@ -173,6 +232,11 @@ void TestCommandLine::program_data() {
       << QStringList{"extra"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << 2 << QString()
       << QStringLiteral(
              "kinetics: extra: лишний аргумент / unexpected argument (kinetics --help)\n");
+  QTest::addRow("wrong language where a window could open")
+      << QStringList{"--language", "fr"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << 2
+      << QString()
+      << QStringLiteral("kinetics: --language fr: неизвестный язык, нужно en или ru / unknown "
+                        "language; use en or ru (kinetics --help)\n");
   QTest::addRow("no display named")
       << QStringList{} << QStringList{} << 1 << QString() << noDisplay;
   QTest::addRow("named display unreachable")
@@ -214,7 +278,8 @@ void TestCommandLine::qtOptionsReachTheApplication() {
   QVERIFY(runtime.isValid());
   QProcess process;
   process.setProcessEnvironment(NoDisplayEnvironment(runtime));
-  process.start(Program, {"-platform", "offscreen", "-style", "Fusion", "-reverse"});
+  process.start(Program,
+                {"-platform", "offscreen", "-style", "Fusion", "-reverse", "--language", "en"});
   QVERIFY(process.waitForStarted(Timeout));
   // Still running: it neither refused the options nor found no display.
   QVERIFY2(!process.waitForFinished(3000), process.readAllStandardError().constData());
