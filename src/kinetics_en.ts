@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>TApplication</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
     <name>TCheckForm</name>
     <message>
         <source>Проверка расчёта</source>
@@ -168,6 +175,30 @@
         <source>Сбросить</source>
         <translation>Reset</translation>
     </message>
+    <message>
+        <source>Текущее время %1 c.</source>
+        <translation>Current time %1 s.</translation>
+    </message>
+    <message>
+        <source>Температура опыта</source>
+        <translation>Temperature of the experiment</translation>
+    </message>
+    <message>
+        <source>Ход работы</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Правая кнопка мыши: копировать показания, журнал опытов, протокол</source>
+        <translation>Right mouse button: copy the readings, run log, protocol</translation>
+    </message>
+    <message>
+        <source>Необходимо указать статус катализатора</source>
+        <translation>Please choose whether a catalyst is added</translation>
+    </message>
+    <message>
+        <source>Введено некоректное значение &quot;T&quot;</source>
+        <translation>Incorrect value of &quot;T&quot; entered</translation>
+    </message>
 </context>
 <context>
     <name>TLogForm</name>
@@ -242,6 +273,25 @@
         <source>Лабораторная работа</source>
         <translation>Lab work</translation>
     </message>
+    <message>
+        <source>Enter password...</source>
+        <translation>Enter password...</translation>
+    </message>
+    <message>
+        <source>Посмотреть ответы</source>
+        <translation>Show answers</translation>
+    </message>
+    <message>
+        <source>Лабораторная работа №1</source>
+        <translation>Lab work No. 1</translation>
+    </message>
+</context>
+<context>
+    <name>TPlot</name>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
 </context>
 <context>
     <name>TPlotForm</name>
@@ -287,6 +337,60 @@
     <message>
         <source>Протокол ЛР1 — %1</source>
         <translation>Lab work 1 protocol — %1</translation>
+    </message>
+    <message>
+        <source>Показания и протокол</source>
+        <translation>Readings and protocol</translation>
+    </message>
+    <message>
+        <source>Копировать показания</source>
+        <translation>Copy readings</translation>
+    </message>
+    <message>
+        <source>Журнал опытов...</source>
+        <translation>Run log...</translation>
+    </message>
+    <message>
+        <source>График...</source>
+        <translation>Plot...</translation>
+    </message>
+    <message>
+        <source>Проверить расчёт...</source>
+        <translation>Check my calculation...</translation>
+    </message>
+    <message>
+        <source>Печать протокола...</source>
+        <translation>Print protocol...</translation>
+    </message>
+    <message>
+        <source>Сохранить протокол в PDF...</source>
+        <translation>Save protocol as PDF...</translation>
+    </message>
+    <message>
+        <source>Проверка отключена преподавателем</source>
+        <translation>The check is switched off by the teacher</translation>
+    </message>
+    <message>
+        <source>Предварительный просмотр</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>Сохранить протокол в PDF</source>
+        <translation>Save protocol as PDF</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить протокол в файл
+%1
+
+%2</source>
+        <translation>Could not save the protocol to the file
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Протокол</source>
+        <translation>Protocol</translation>
     </message>
 </context>
 </TS>

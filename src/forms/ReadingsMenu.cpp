@@ -29,20 +29,20 @@ TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger m
       m_menu(new QMenu(&window)) {
   setObjectName(QStringLiteral("ReadingsMenu"));
   m_menu->setObjectName(QStringLiteral("ReadingsPopUp"));
-  m_menu->setAccessibleName(QStringLiteral("Показания и протокол"));
+  m_menu->setAccessibleName(tr("Показания и протокол"));
 
   // One line an item, in menu order.
-  AddItem("CopyReadingsItem", QStringLiteral("Копировать показания"),
+  AddItem("CopyReadingsItem", tr("Копировать показания"),
           QKeySequence(Qt::CTRL | Qt::Key_C), &TReadingsMenu::CopyReadings, Needs::CurrentReading);
-  AddItem("RunLogItem", QStringLiteral("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
+  AddItem("RunLogItem", tr("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
           &TReadingsMenu::ShowLog, Needs::Nothing);
-  AddItem("PlotItem", QStringLiteral("График..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+  AddItem("PlotItem", tr("График..."), QKeySequence(Qt::CTRL | Qt::Key_G),
           &TReadingsMenu::ShowPlot, Needs::AnyRun);
-  AddItem("CheckItem", QStringLiteral("Проверить расчёт..."), QKeySequence(),
+  AddItem("CheckItem", tr("Проверить расчёт..."), QKeySequence(),
           &TReadingsMenu::CheckWork, Needs::AnyRunAndSelfCheck);
-  AddItem("PrintProtocolItem", QStringLiteral("Печать протокола..."),
+  AddItem("PrintProtocolItem", tr("Печать протокола..."),
           QKeySequence(Qt::CTRL | Qt::Key_P), &TReadingsMenu::PrintProtocol, Needs::AnyRun);
-  AddItem("SaveProtocolItem", QStringLiteral("Сохранить протокол в PDF..."),
+  AddItem("SaveProtocolItem", tr("Сохранить протокол в PDF..."),
           QKeySequence(Qt::CTRL | Qt::Key_S), &TReadingsMenu::SaveProtocol, Needs::AnyRun);
 
   // A disabled button keeps a right click to itself instead of passing it to
@@ -84,7 +84,7 @@ void TReadingsMenu::Refresh() {
       // Read afresh each time: the teacher may switch it while the program runs.
       const bool switchedOff = !kinetics::SelfCheckEnabled();
       item.action->setEnabled(!m_log.Runs().empty() && !switchedOff);
-      item.action->setToolTip(switchedOff ? QStringLiteral("Проверка отключена преподавателем")
+      item.action->setToolTip(switchedOff ? tr("Проверка отключена преподавателем")
                                           : QString());
       break;
     }
@@ -135,7 +135,7 @@ void TReadingsMenu::PrintProtocol() {
   printer.setDocName(ProtocolJobName());
   QPrintPreviewDialog preview(&printer, &m_window);
   preview.setObjectName(QStringLiteral("ProtocolPreview"));
-  preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+  preview.setWindowTitle(tr("Предварительный просмотр"));
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
           [&document](QPrinter* target) { document->print(target); });
   preview.exec();
@@ -152,7 +152,7 @@ void TReadingsMenu::SaveProtocol() {
   if (!folder.exists()) {
     folder = QDir::home();
   }
-  QFileDialog dialog(&m_window, QStringLiteral("Сохранить протокол в PDF"), folder.path(),
+  QFileDialog dialog(&m_window, tr("Сохранить протокол в PDF"), folder.path(),
                      QStringLiteral("PDF (*.pdf)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // A name typed without ".pdf" still gets it.
@@ -165,7 +165,7 @@ void TReadingsMenu::SaveProtocol() {
   const QString path = dialog.selectedFiles().constFirst();
   const QString failure = SaveProtocolPdf(protocol, path);
   if (!failure.isEmpty()) {
-    m_messenger(QStringLiteral("Не удалось сохранить протокол в файл\n%1\n\n%2")
+    m_messenger(tr("Не удалось сохранить протокол в файл\n%1\n\n%2")
                     .arg(QDir::toNativeSeparators(path), failure));
   }
 }
@@ -210,7 +210,7 @@ bool TReadingsMenu::AskStudent() {
     return true;
   }
   bool answered = false;
-  const QString name = QInputDialog::getText(&m_window, QStringLiteral("Протокол"),
+  const QString name = QInputDialog::getText(&m_window, tr("Протокол"),
                                              FromCore(kinetics::StudentPrompt), QLineEdit::Normal,
                                              QString(), &answered)
                            .trimmed();

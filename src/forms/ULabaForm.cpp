@@ -29,7 +29,7 @@ constexpr int ConcentrationColumn = 2;
 
 QString ElapsedTimeCaption(int seconds) {
   // The "c" is a Latin letter, as on the header "t,[c]".
-  return QStringLiteral("Текущее время %1 c.").arg(seconds);
+  return TLabaForm::tr("Текущее время %1 c.").arg(seconds);
 }
 
 // A tick changes the time label alone. Opaque, it repaints without the group
@@ -70,9 +70,9 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics:
   SetBaseColor(*ui->t, clBtnFace());
   // The label pads its caption with spaces up to "T ="; a screen reader
   // names the box by the words alone.
-  ui->t->setAccessibleName(QStringLiteral("Температура опыта"));
+  ui->t->setAccessibleName(tr("Температура опыта"));
   // Without a name of its own the gauge would borrow its group's caption.
-  ui->Progress->setAccessibleName(QStringLiteral("Ход работы"));
+  ui->Progress->setAccessibleName(tr("Ход работы"));
   ui->Results->setColor(clActiveBorder());
 
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -85,7 +85,7 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics:
 
   m_readingsMenu = new TReadingsMenu(*this, m_log, this->m_messenger);
   ui->GroupBox3->setToolTip(
-      QStringLiteral("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
+      tr("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
 
   CreateMy();
 }
@@ -111,7 +111,7 @@ void TLabaForm::StartButtonClick() {
   const kinetics::StartResult result =
       kinetics::StartRun(m_state, catalyst, order, ui->t->text().toStdString(), m_random);
   if (result.outcome == kinetics::StartOutcome::RefusedNoCatalyst) {
-    m_messenger(QStringLiteral("Необходимо указать статус катализатора"));
+    m_messenger(tr("Необходимо указать статус катализатора"));
     return;
   }
   m_log.BeginRun(m_state, result, catalyst, order, WallClockNow());
@@ -121,7 +121,7 @@ void TLabaForm::StartButtonClick() {
   ui->t->setText(QString::fromStdString(result.repairedText));
   Timer1->setInterval(ui->Accel->isChecked() ? AcceleratedTickMs : NormalTickMs);
   if (result.outcome == kinetics::StartOutcome::StartedAtFallbackTemperature) {
-    m_messenger(QStringLiteral("Введено некоректное значение \"T\""));
+    m_messenger(tr("Введено некоректное значение \"T\""));
     ui->t->setText(FromCore(result.shownText));
   }
 

@@ -42,9 +42,9 @@ TMainForm::TMainForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics:
 
   MyPopUp = new QMenu(this);
   MyPopUp->setObjectName(QStringLiteral("MyPopUp"));
-  N1 = MyPopUp->addAction(QStringLiteral("Enter password..."));
+  N1 = MyPopUp->addAction(tr("Enter password..."));
   N1->setObjectName(QStringLiteral("N1"));
-  N2 = MyPopUp->addAction(QStringLiteral("Посмотреть ответы"));
+  N2 = MyPopUp->addAction(tr("Посмотреть ответы"));
   N2->setObjectName(QStringLiteral("N2"));
   N2->setEnabled(false);
 
@@ -67,7 +67,7 @@ void TMainForm::Laba1Click() {
   const QRect outer = frameGeometry();
   MoveOnScreen(*form, QPoint(outer.left() + outer.width(), outer.top()), FrameMargins(*this),
                screen());
-  form->setWindowTitle(QStringLiteral("Лабораторная работа №1"));
+  form->setWindowTitle(tr("Лабораторная работа №1"));
   form->exec();
 }
 

@@ -244,7 +244,7 @@ TPlot::TPlot(QWidget* parent) : QWidget(parent) {
   }();
 
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setAccessibleName(QStringLiteral("График"));
+  setAccessibleName(tr("График"));
   rebuild();
 }
 
