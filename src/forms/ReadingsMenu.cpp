@@ -32,18 +32,18 @@ TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger m
   m_menu->setAccessibleName(tr("Показания и протокол"));
 
   // One line an item, in menu order.
-  AddItem("CopyReadingsItem", tr("Копировать показания"),
-          QKeySequence(Qt::CTRL | Qt::Key_C), &TReadingsMenu::CopyReadings, Needs::CurrentReading);
+  AddItem("CopyReadingsItem", tr("Копировать показания"), QKeySequence(Qt::CTRL | Qt::Key_C),
+          &TReadingsMenu::CopyReadings, Needs::CurrentReading);
   AddItem("RunLogItem", tr("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
           &TReadingsMenu::ShowLog, Needs::Nothing);
-  AddItem("PlotItem", tr("График..."), QKeySequence(Qt::CTRL | Qt::Key_G),
-          &TReadingsMenu::ShowPlot, Needs::AnyRun);
-  AddItem("CheckItem", tr("Проверить расчёт..."), QKeySequence(),
-          &TReadingsMenu::CheckWork, Needs::AnyRunAndSelfCheck);
-  AddItem("PrintProtocolItem", tr("Печать протокола..."),
-          QKeySequence(Qt::CTRL | Qt::Key_P), &TReadingsMenu::PrintProtocol, Needs::AnyRun);
-  AddItem("SaveProtocolItem", tr("Сохранить протокол в PDF..."),
-          QKeySequence(Qt::CTRL | Qt::Key_S), &TReadingsMenu::SaveProtocol, Needs::AnyRun);
+  AddItem("PlotItem", tr("График..."), QKeySequence(Qt::CTRL | Qt::Key_G), &TReadingsMenu::ShowPlot,
+          Needs::AnyRun);
+  AddItem("CheckItem", tr("Проверить расчёт..."), QKeySequence(), &TReadingsMenu::CheckWork,
+          Needs::AnyRunAndSelfCheck);
+  AddItem("PrintProtocolItem", tr("Печать протокола..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+          &TReadingsMenu::PrintProtocol, Needs::AnyRun);
+  AddItem("SaveProtocolItem", tr("Сохранить протокол в PDF..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+          &TReadingsMenu::SaveProtocol, Needs::AnyRun);
 
   // A disabled button keeps a right click to itself instead of passing it to
   // its parent, so the menu listens on every control as well.
@@ -84,8 +84,7 @@ void TReadingsMenu::Refresh() {
       // Read afresh each time: the teacher may switch it while the program runs.
       const bool switchedOff = !kinetics::SelfCheckEnabled();
       item.action->setEnabled(!m_log.Runs().empty() && !switchedOff);
-      item.action->setToolTip(switchedOff ? tr("Проверка отключена преподавателем")
-                                          : QString());
+      item.action->setToolTip(switchedOff ? tr("Проверка отключена преподавателем") : QString());
       break;
     }
     }
@@ -210,10 +209,10 @@ bool TReadingsMenu::AskStudent() {
     return true;
   }
   bool answered = false;
-  const QString name = QInputDialog::getText(&m_window, tr("Протокол"),
-                                             FromCore(kinetics::StudentPrompt), QLineEdit::Normal,
-                                             QString(), &answered)
-                           .trimmed();
+  const QString name =
+      QInputDialog::getText(&m_window, tr("Протокол"), FromCore(kinetics::StudentPrompt),
+                            QLineEdit::Normal, QString(), &answered)
+          .trimmed();
   if (!answered || name.isEmpty()) {
     return false;
   }
