@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/ProtocolDocument.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPageSize>
@@ -132,20 +133,37 @@ std::unique_ptr<QTextDocument> MakeProtocolDocument(const kinetics::Protocol& pr
 }
 
 QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return file.errorString();
-  }
+  QByteArray pdf;
   {
-    QPdfWriter writer(&file);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
     writer.setTitle(FromCore(protocol.title));
     writer.setCreator(ApplicationTitle());
     MakeProtocolDocument(protocol)->print(&writer);
   }
-  if (!file.commit()) {
+  // Unbuffered: a buffered QSaveFile flushes only as it commits, and commits a
+  // file cut short there (a full disk, a size limit) as if it were whole.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     return file.errorString();
+  }
+  // A short write is tried again, so that its cause is known; the reason is
+  // kept, as the commit clears it while it refuses the file.
+  QString failure;
+  for (qint64 written = 0; written < pdf.size();) {
+    const qint64 count = file.write(pdf.constData() + written, pdf.size() - written);
+    if (count <= 0) {
+      failure = file.errorString();
+      file.cancelWriting();
+      break;
+    }
+    written += count;
+  }
+  if (!file.commit()) {
+    return failure.isEmpty() ? file.errorString() : failure;
   }
   return {};
 }

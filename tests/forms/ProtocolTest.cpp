@@ -17,6 +17,11 @@
 #include "experiment/NumberText.h"
 #include "forms/ProtocolDocument.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+
 namespace {
 
 const QString Student = QStringLiteral("Сидорова Анна, гр. 12");
@@ -47,6 +52,29 @@ QString PdfTitle(const QString& path) {
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
+
+// Lowers the limit on the size of a file this process writes, so that a write
+// fails part-way as on a full disk; the limit is raised again when it goes.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit lowered = m_old;
+    lowered.rlim_cur = bytes;
+    // A write past the limit raises SIGXFSZ, which would end the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, SIG_DFL);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit m_old{};
+};
 
 } // namespace
 
@@ -236,14 +264,18 @@ private slots:
     QTest::addColumn<QString>("folder");
     QTest::addRow("missing folder") << "missing";
     QTest::addRow("read-only folder") << "read-only";
+    // The temporary file opens, its writing fails, so the commit fails.
+    QTest::addRow("write fails part-way") << "full";
   }
   void saveFailsWholly() {
     QFETCH(QString, folder);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString path = QDir(root.path()).filePath(folder + QStringLiteral("/protocol.pdf"));
-    if (folder == QLatin1String("read-only")) {
+    if (folder != QLatin1String("missing")) {
       QVERIFY(QDir(root.path()).mkdir(folder));
+    }
+    if (folder == QLatin1String("read-only")) {
       QFile::setPermissions(QDir(root.path()).filePath(folder), QFile::ReadOwner | QFile::ExeOwner);
       QFile probe(QDir(root.path()).filePath(folder + QStringLiteral("/probe")));
       if (probe.open(QIODevice::WriteOnly)) {
@@ -252,11 +284,20 @@ private slots:
       }
     }
     kinetics::RunLog log;
-    const QString failure = SaveProtocolPdf(kinetics::MakeProtocol(log, "Сидорова", {}), path);
+    QString failure;
+    {
+      std::optional<FileSizeLimit> full;
+      if (folder == QLatin1String("full")) {
+        full.emplace(1000);
+      }
+      failure = SaveProtocolPdf(kinetics::MakeProtocol(log, "Сидорова", {}), path);
+    }
     QVERIFY(!failure.isEmpty());
     QVERIFY(!QFile::exists(path));
-    if (folder == QLatin1String("read-only")) {
+    if (folder != QLatin1String("missing")) {
       QCOMPARE(Entries(QDir(root.path()).filePath(folder)), QStringList());
+    }
+    if (folder == QLatin1String("read-only")) {
       QFile::setPermissions(QDir(root.path()).filePath(folder),
                             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
