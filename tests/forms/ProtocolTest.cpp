@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -51,6 +52,37 @@ QString PdfTitle(const QString& path) {
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The objects of the images the PDF draws, one per drawing: an image drawn
+// twice appears twice under one object.
+QStringList PdfImageObjects(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    return {};
+  }
+  QStringList objects;
+  // "page num type width height color comp bpc enc interp object ID ...",
+  // a rule, then a line per image and per image's alpha mask.
+  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+    const QStringList fields = line.simplified().split(u' ');
+    if (fields.size() > 11 && fields[2] == QLatin1String("image")) {
+      objects << fields[10] + u' ' + fields[11];
+    }
+  }
+  return objects;
+}
+
+// The PDF's text line that holds `text` as a word of its own, split into words.
+QStringList WordsOfLineWith(const QString& pdfText, const QString& text) {
+  for (const QString& line : pdfText.split(u'\n')) {
+    const QStringList words = line.simplified().split(u' ');
+    if (words.contains(text)) {
+      return words;
+    }
+  }
+  return {};
 }
 
 // Lowers the limit on the size of a file this process writes, so that a write
@@ -132,16 +164,39 @@ private slots:
     }
   }
 
-  void pdfHoldsTheStudentAndTheReadingsButNotTheDrawnOrder() {
+  void pdfHoldsTheStudentTheRunsAndTheChecksButNotTheDrawnOrder_data() {
+    QTest::addColumn<bool>("checked");
+    QTest::addRow("no self-check") << false;
+    QTest::addRow("a self-check") << true;
+  }
+  void pdfHoldsTheStudentTheRunsAndTheChecksButNotTheDrawnOrder() {
+    QFETCH(bool, checked);
     kinetics::SetLocaleDecimalSeparator(',');
     kinetics::RunLog log;
     LabSession lab(state, log);
+    // Two runs, read every 17 s, so that no time is a row's number.
     lab.start(QStringLiteral("300.5"), WithCatalyst, RandomOrder);
-    lab.takeReadings(3);
+    lab.takeReadings(3, 17);
+    const QStringList firstRun = ShownReadings(lab.form, "Results");
+    lab.click("ClearButton");
+    lab.start(QStringLiteral("340"), WithoutCatalyst, RandomOrder);
+    lab.takeReadings(2, 17);
+    const QStringList secondRun = ShownReadings(lab.form, "Results");
+    const QString checkLine =
+        QStringLiteral("Проверка k, опыт 2: первый, k = 1,80E-03 — неверно, попытка 1 из 3");
+    if (checked) {
+      log.AddCheck({kinetics::CheckKind::RateConstant, 2, 0, 0, "1,80E-03", false, 1,
+                    checkLine.toStdString()});
+    }
 
-    const QString expectedName = QStringLiteral("Протокол ЛР1 Сидорова %1.pdf")
-                                     .arg(QDate::currentDate().toString(Qt::ISODate));
+    const QDate before = QDate::currentDate();
+    const QString expectedName =
+        QStringLiteral("Протокол ЛР1 Сидорова %1.pdf").arg(before.toString(Qt::ISODate));
     const QString proposed = save(lab, QString(""));
+    const QDate after = QDate::currentDate();
+    if (after != before) {
+      QSKIP("the date changed while the protocol was saved");
+    }
     QCOMPARE(proposed, QDir(documents.path()).filePath(expectedName));
     QCOMPARE(lab.messages, QStringList());
     QCOMPARE(Entries(documents.path()), QStringList{expectedName}); // no temporary file left
@@ -150,21 +205,43 @@ private slots:
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-      QSKIP("pdftotext (poppler-utils) is not installed");
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
+      QSKIP("pdftotext and pdfimages (poppler-utils) are not installed");
     }
     const QString text = PdfText(proposed);
     QVERIFY(text.contains(QStringLiteral("Протокол лабораторной работы №1")));
     QVERIFY(text.contains(QStringLiteral("Фамилия, имя, группа: ") + Student));
+    QVERIFY2(
+        text.contains(QStringLiteral("Дата: ") + before.toString(QStringLiteral("dd.MM.yyyy"))),
+        qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("300,5")));
     QVERIFY(text.contains(QStringLiteral("Введен катализатор")));
     QVERIFY(text.contains(QStringLiteral("случайный")));
-    for (int row = 1; row <= 3; ++row) {
-      QVERIFY2(text.contains(lab.cell(2, row)), qPrintable(lab.cell(2, row)));
+    // Each reading's time stands beside its concentration, in any layout.
+    for (const QString& reading : firstRun + secondRun) {
+      const QString time = reading.section(u' ', 0, 0);
+      const QString concentration = reading.section(u' ', 1);
+      if (concentration.isEmpty()) {
+        continue; // a row the run did not reach
+      }
+      QVERIFY2(WordsOfLineWith(text, concentration).contains(time), qPrintable(reading));
     }
     QVERIFY(text.contains(QStringLiteral("E = ________ Дж/моль")));
-    QVERIFY(!text.contains(QStringLiteral("первый")));
     QVERIFY(!text.contains(QStringLiteral("второй")));
+    if (checked) {
+      QVERIFY2(text.indexOf(QStringLiteral("Самопроверка")) >= 0 &&
+                   text.indexOf(QStringLiteral("Самопроверка")) < text.indexOf(checkLine),
+               qPrintable(text));
+    } else {
+      QVERIFY(!text.contains(QStringLiteral("Самопроверка")));
+      QVERIFY(!text.contains(QStringLiteral("первый")));
+    }
+
+    // A plot of its own for each run.
+    const QStringList images = PdfImageObjects(proposed);
+    QCOMPARE(images.size(), 2);
+    QCOMPARE(QSet<QString>(images.begin(), images.end()).size(), 2);
   }
 
   void proposedNameHoldsTheStudentsFirstWord_data() {
