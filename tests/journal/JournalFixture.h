@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "experiment/RunLog.h"
+#include "journal/Journal.h"
+
+// A state folder of its own for each test, under the temporary folder.
+class TemporaryFolder {
+public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kinetics-journal-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp failed";
+    }
+    m_path = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::string& Path() const { return m_path; }
+  std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+  std::string m_path;
+};
+
+// What the journal gave back equals what the log held, field by field and
+// every number to the last bit.
+inline void ExpectSameWork(const kinetics::journal::WorkContent& content,
+                           const kinetics::RunLog& log) {
+  ASSERT_EQ(content.runs.size(), log.Runs().size());
+  for (std::size_t i = 0; i < content.runs.size(); ++i) {
+    const kinetics::RunEntry& got = content.runs[i];
+    const kinetics::RunEntry& want = log.Runs()[i];
+    SCOPED_TRACE("run " + std::to_string(want.number));
+    EXPECT_EQ(got.number, want.number);
+    EXPECT_EQ(kinetics::FormatDate(got.start) + " " + kinetics::FormatClockTime(got.start),
+              kinetics::FormatDate(want.start) + " " + kinetics::FormatClockTime(want.start));
+    EXPECT_EQ(got.temperatureText, want.temperatureText);
+    EXPECT_EQ(got.catalystIndex, want.catalystIndex);
+    EXPECT_EQ(got.orderIndex, want.orderIndex);
+    EXPECT_EQ(got.ended, want.ended);
+    EXPECT_EQ(got.model.reactionOrder, want.model.reactionOrder);
+    EXPECT_EQ(got.model.rateConstant, want.model.rateConstant);
+    EXPECT_EQ(got.model.temperature, want.model.temperature);
+    EXPECT_EQ(got.model.activationEnergy, want.model.activationEnergy);
+    ASSERT_EQ(got.readings.size(), want.readings.size());
+    for (std::size_t row = 0; row < got.readings.size(); ++row) {
+      EXPECT_EQ(got.readings[row].seconds, want.readings[row].seconds);
+      EXPECT_EQ(got.readings[row].concentration, want.readings[row].concentration);
+      EXPECT_EQ(got.readings[row].timeText, want.readings[row].timeText);
+      EXPECT_EQ(got.readings[row].concentrationText, want.readings[row].concentrationText);
+    }
+  }
+  ASSERT_EQ(content.checks.size(), log.Checks().size());
+  for (std::size_t i = 0; i < content.checks.size(); ++i) {
+    const kinetics::CheckAttempt& got = content.checks[i];
+    const kinetics::CheckAttempt& want = log.Checks()[i];
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(got.run, want.run);
+    EXPECT_EQ(got.secondRun, want.secondRun);
+    EXPECT_EQ(got.orderIndex, want.orderIndex);
+    EXPECT_EQ(got.typedText, want.typedText);
+    EXPECT_EQ(got.correct, want.correct);
+    EXPECT_EQ(got.attempt, want.attempt);
+    EXPECT_EQ(got.line, want.line);
+  }
+  EXPECT_EQ(content.student, log.Student());
+}
