@@ -10,11 +10,11 @@
 #include "app/Language.h"
 #include "app/TApplication.h"
 #include "app/TerminationSignals.h"
-#include "experiment/Experiment.h"
-#include "experiment/RunLog.h"
+#include "experiment/LabSession.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
 
+#include <chrono>
 #include <optional>
 
 int main(int argc, char* argv[]) {
@@ -30,12 +30,14 @@ int main(int argc, char* argv[]) {
       application, kinetics::app::ChooseLanguage(plan.language, std::nullopt), true);
   const TerminationSignals termination;
 
-  // One record for the program's whole run: every lab work window shares it.
-  kinetics::ExperimentState experiment;
-  // The session's runs, kept in memory only: gone when the program ends.
-  kinetics::RunLog runLog;
+  // One experiment for the program's whole run, which every lab work window
+  // goes on with, and its log of runs, kept in memory only: gone when the
+  // program ends. The drawn orders differ from one start of the program to
+  // the next.
+  kinetics::LabSession session(static_cast<std::mt19937::result_type>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 
-  TMainForm mainForm(experiment, runLog);
+  TMainForm mainForm(session);
   MainForm = &mainForm;
 
   // Hidden until asked for; it keeps what was typed until the program ends.

@@ -34,34 +34,22 @@ double ConcentrationAt(const ExperimentState& state) {
   }
 }
 
+double ActivationEnergyOf(Catalyst catalyst) {
+  return catalyst == Catalyst::With ? ActivationEnergyWithCatalyst
+                                    : ActivationEnergyWithoutCatalyst;
+}
+
 } // namespace
 
-StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
+StartResult StartRun(ExperimentState& state, Catalyst catalyst, Order order,
                      std::string_view temperatureText, std::mt19937& random) {
-  double activationEnergy = 0.0;
-  switch (catalystIndex) {
-  case 0:
-    activationEnergy = ActivationEnergyWithoutCatalyst;
-    break;
-  case 1:
-    activationEnergy = ActivationEnergyWithCatalyst;
-    break;
-  default:
+  if (catalyst == Catalyst::NotChosen) {
     return {StartOutcome::RefusedNoCatalyst, {}, {}};
   }
-  state.ActivationEnergy = activationEnergy;
-
-  switch (orderIndex) {
-  case 0:
-    state.ReactionOrder = 1;
-    break;
-  case 1:
-    state.ReactionOrder = 2;
-    break;
-  default:
-    state.ReactionOrder = 1 + std::uniform_int_distribution<std::int32_t>(0, 1)(random);
-    break;
-  }
+  state.ActivationEnergy = ActivationEnergyOf(catalyst);
+  state.ReactionOrder = order == Order::Random
+                            ? 1 + std::uniform_int_distribution<std::int32_t>(0, 1)(random)
+                            : ReactionOrderOf(order);
 
   std::string repaired = FixDecimalSeparator(temperatureText);
   const std::optional<double> temperature = ParseTemperature(repaired);
@@ -75,6 +63,11 @@ StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
   std::string shown = temperature ? repaired : std::string(FallbackTemperatureText);
   return {temperature ? StartOutcome::Started : StartOutcome::StartedAtFallbackTemperature,
           std::move(repaired), std::move(shown)};
+}
+
+StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
+                     std::string_view temperatureText, std::mt19937& random) {
+  return StartRun(state, CatalystOf(catalystIndex), OrderOf(orderIndex), temperatureText, random);
 }
 
 void ResetRun(ExperimentState& state) {

@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+#include "experiment/Choices.h"
+
 namespace kinetics {
 
 inline constexpr double InitialConcentration = 1.0;
@@ -61,11 +63,14 @@ struct StartResult {
   std::string shownText;
 };
 
-// Choice indexes come from radio groups: -1 means nothing chosen.
-// Catalyst 0: none (E = 20000), 1: present (E = 16000), other: refused without
-// touching the state or the random source. Order 0: first, 1: second, other:
-// first or second drawn from `random`. A temperature that is not a number or
-// not above 0 is replaced by 283 K.
+// Catalyst::Without: E = 20000, Catalyst::With: E = 16000; NotChosen is
+// refused without touching the state or the random source. Order::Random draws
+// the first or the second order from `random`. A temperature that is not a
+// number or not above 0 is replaced by 283 K.
+StartResult StartRun(ExperimentState& state, Catalyst catalyst, Order order,
+                     std::string_view temperatureText, std::mt19937& random);
+
+// The same with the radio groups' indexes, decoded by CatalystOf and OrderOf.
 StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
                      std::string_view temperatureText, std::mt19937& random);
 

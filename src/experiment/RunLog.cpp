@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "experiment/RunLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -22,8 +23,8 @@ std::string Padded(int value, int width) {
 
 std::vector<LabelledText> Conditions(const RunEntry& run) {
   return {{"T, [°K]", run.temperatureText},
-          {"Катализатор", std::string(CatalystCaption(run.catalystIndex))},
-          {"Порядок реакции", std::string(OrderCaption(run.orderIndex))}};
+          {"Катализатор", std::string(CatalystCaption(run.catalyst))},
+          {"Порядок реакции", std::string(OrderCaption(run.order))}};
 }
 
 std::vector<std::array<std::string, 3>> Table(const RunEntry& run) {
@@ -39,8 +40,8 @@ std::vector<std::array<std::string, 3>> Table(const RunEntry& run) {
 
 } // namespace
 
-void RunLog::BeginRun(const ExperimentState& state, const StartResult& start, int catalystIndex,
-                      int orderIndex, WallClockTime startTime) {
+void RunLog::BeginRun(const ExperimentState& state, const StartResult& start, Catalyst catalyst,
+                      Order order, WallClockTime startTime) {
   if (start.outcome == StartOutcome::RefusedNoCatalyst) {
     return;
   }
@@ -48,8 +49,8 @@ void RunLog::BeginRun(const ExperimentState& state, const StartResult& start, in
   RunEntry run;
   run.start = startTime;
   run.temperatureText = start.shownText;
-  run.catalystIndex = catalystIndex;
-  run.orderIndex = orderIndex;
+  run.catalyst = catalyst;
+  run.order = order;
   run.model = {state.ReactionOrder, state.RateConstant, state.Temperature, state.ActivationEnergy};
   m_pending = std::move(run);
 }
@@ -63,6 +64,9 @@ void RunLog::AddReading(const ExperimentState& state, const RecordResult& readin
     m_runs.push_back(std::move(*m_pending));
     m_pending.reset();
     m_lastIsCurrent = true;
+    for (RunLogListener* listener : m_listeners) {
+      listener->RunBegun(m_runs.back());
+    }
   }
   if (m_runs.empty() || m_runs.back().ended ||
       m_runs.back().readings.size() >= static_cast<std::size_t>(ReadingRows)) {
@@ -71,16 +75,27 @@ void RunLog::AddReading(const ExperimentState& state, const RecordResult& readin
   RunEntry& run = m_runs.back();
   run.readings.push_back(
       {state.ElapsedSeconds, state.Concentration, reading.timeText, reading.concentrationText});
+  for (RunLogListener* listener : m_listeners) {
+    listener->ReadingAdded(run, run.readings.back());
+  }
   if (reading.outcome == RecordOutcome::Full) {
-    run.ended = true;
+    EndLastRun();
+  }
+}
+
+void RunLog::EndLastRun() {
+  if (m_runs.empty() || m_runs.back().ended) {
+    return;
+  }
+  m_runs.back().ended = true;
+  for (RunLogListener* listener : m_listeners) {
+    listener->RunEnded(m_runs.back());
   }
 }
 
 void RunLog::EndRun(RunEnd end) {
   m_pending.reset();
-  if (!m_runs.empty()) {
-    m_runs.back().ended = true;
-  }
+  EndLastRun();
   if (end != RunEnd::TimeLimit) {
     m_lastIsCurrent = false;
   }
@@ -90,7 +105,40 @@ const RunEntry* RunLog::CurrentRun() const {
   return m_lastIsCurrent && !m_runs.empty() ? &m_runs.back() : nullptr;
 }
 
-void RunLog::AddCheck(CheckAttempt attempt) { m_checks.push_back(std::move(attempt)); }
+void RunLog::AddCheck(CheckAttempt attempt) {
+  m_checks.push_back(std::move(attempt));
+  for (RunLogListener* listener : m_listeners) {
+    listener->CheckAdded(m_checks.back());
+  }
+}
+
+void RunLog::SetStudent(std::string name) {
+  m_student = std::move(name);
+  for (RunLogListener* listener : m_listeners) {
+    listener->StudentSet(m_student);
+  }
+}
+
+void RunLog::Restore(RunLogContents contents) {
+  m_runs = std::move(contents.runs);
+  int number = 0;
+  for (RunEntry& run : m_runs) {
+    run.number = ++number;
+    run.ended = true;
+  }
+  m_pending.reset();
+  m_lastIsCurrent = false;
+  m_checks = std::move(contents.checks);
+  m_student = std::move(contents.student);
+}
+
+void RunLog::AddListener(RunLogListener& listener) {
+  if (std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end()) {
+    m_listeners.push_back(&listener);
+  }
+}
+
+void RunLog::RemoveListener(RunLogListener& listener) { std::erase(m_listeners, &listener); }
 
 std::string FormatClockTime(const WallClockTime& time) {
   return TwoDigits(time.hour) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second);
@@ -100,13 +148,13 @@ std::string FormatDate(const WallClockTime& time) {
   return TwoDigits(time.day) + "." + TwoDigits(time.month) + "." + Padded(time.year, 4);
 }
 
-std::string_view CatalystCaption(int catalystIndex) {
-  return catalystIndex == 1 ? CatalystCaptions[1] : CatalystCaptions[0];
+std::string_view CatalystCaption(Catalyst catalyst) {
+  return catalyst == Catalyst::With ? CatalystCaptions[1] : CatalystCaptions[0];
 }
 
-std::string_view OrderCaption(int orderIndex) {
-  return orderIndex == 0 || orderIndex == 1 ? OrderCaptions[static_cast<std::size_t>(orderIndex)]
-                                            : OrderCaptions[2];
+// The orders' values are their captions' places.
+std::string_view OrderCaption(Order order) {
+  return OrderCaptions[static_cast<std::size_t>(order)];
 }
 
 std::string ReadingCountText(const RunEntry& run) {

@@ -3,8 +3,9 @@
 
 // The log of this session's runs, and the texts that carry them out of the
 // program: the tab-separated form for the clipboard and the protocol's content.
-// It lives in memory only. The window tells it about each start, reading and
-// end; nothing here knows about clipboards, printers or files.
+// It lives in memory only; the lab session tells it about each start, reading
+// and end, and its listeners hear of every change. Nothing here knows about
+// clipboards, printers or files.
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "experiment/Choices.h"
 #include "experiment/Experiment.h"
 #include "experiment/PlotScale.h"
 
@@ -51,8 +53,8 @@ struct RunEntry {
   int number = 0; // 1, 2, ... in the order of the runs' first readings
   WallClockTime start;
   std::string temperatureText; // as the run used it: repaired, or the fallback
-  int catalystIndex = 0;
-  int orderIndex = 0; // as chosen: 2 (or no choice) is a drawn order
+  Catalyst catalyst = Catalyst::Without;
+  Order order = Order::First; // as chosen: Random is a drawn order
   std::vector<LoggedReading> readings;
   bool ended = false;
   RunModel model;
@@ -63,9 +65,9 @@ enum class CheckKind { RateConstant, ActivationEnergy };
 // One self-check attempt, kept for the protocol.
 struct CheckAttempt {
   CheckKind kind = CheckKind::RateConstant;
-  int run = 0;        // the run checked; for E the first of the pair
-  int secondRun = 0;  // for E the second of the pair; 0 for k
-  int orderIndex = 0; // for k the order claimed, 0 first, 1 second
+  int run = 0;                       // the run checked; for E the first of the pair
+  int secondRun = 0;                 // for E the second of the pair; 0 for k
+  Order claimedOrder = Order::First; // for k: First or Second
   std::string typedText;
   bool correct = false;
   int attempt = 0;  // 1, 2, ...
@@ -76,12 +78,34 @@ struct CheckAttempt {
 // the lab window's table, so the run is no longer the current one.
 enum class RunEnd { TimeLimit, Reset, WindowClosed };
 
+// Hears of every change to a log, after it is made. A run enters the log with
+// its first reading: RunBegun, then ReadingAdded; the fifth reading also ends
+// it. A restore tells no listener: it brings back what they already knew.
+class RunLogListener {
+public:
+  virtual void RunBegun(const RunEntry& run) = 0;
+  virtual void ReadingAdded(const RunEntry& run, const LoggedReading& reading) = 0;
+  virtual void RunEnded(const RunEntry& run) = 0;
+  virtual void CheckAdded(const CheckAttempt& attempt) = 0;
+  virtual void StudentSet(const std::string& student) = 0;
+
+protected:
+  ~RunLogListener() = default;
+};
+
+// What a log holds, as a store keeps it.
+struct RunLogContents {
+  std::vector<RunEntry> runs;
+  std::vector<CheckAttempt> checks;
+  std::string student;
+};
+
 class RunLog {
 public:
   // Called after StartRun with its result and the state it left; a refused
   // start begins nothing. A run still going is ended first.
-  void BeginRun(const ExperimentState& state, const StartResult& start, int catalystIndex,
-                int orderIndex, WallClockTime startTime);
+  void BeginRun(const ExperimentState& state, const StartResult& start, Catalyst catalyst,
+                Order order, WallClockTime startTime);
 
   // Called after RecordReading with the state it left. A run enters the log with
   // its first reading; the fifth (RecordOutcome::Full) ends it. A refused
@@ -103,9 +127,22 @@ public:
 
   // The protocol's student line, asked once a session; empty until answered.
   const std::string& Student() const { return m_student; }
-  void SetStudent(std::string name) { m_student = std::move(name); }
+  void SetStudent(std::string name);
+
+  // Replaces everything with `contents`, as a store brought it back: the runs
+  // are numbered 1, 2, ... in their order and every one counts as ended, since
+  // none can go on; none is on the lab window's table.
+  void Restore(RunLogContents contents);
+  RunLogContents Contents() const { return {m_runs, m_checks, m_student}; }
+
+  // A listener stays registered until removed; it must outlive that.
+  void AddListener(RunLogListener& listener);
+  void RemoveListener(RunLogListener& listener);
 
 private:
+  void EndLastRun();
+
+  std::vector<RunLogListener*> m_listeners;
   std::vector<RunEntry> m_runs;
   std::optional<RunEntry> m_pending; // begun, no reading yet
   bool m_lastIsCurrent = false;
@@ -120,9 +157,9 @@ PlotSeries PlotSeriesOf(const RunEntry& run);
 std::string FormatClockTime(const WallClockTime& time);
 std::string FormatDate(const WallClockTime& time);
 
-// The captions of a run's choices; an order index other than 0 or 1 was a draw.
-std::string_view CatalystCaption(int catalystIndex);
-std::string_view OrderCaption(int orderIndex);
+// The captions of a run's choices.
+std::string_view CatalystCaption(Catalyst catalyst);
+std::string_view OrderCaption(Order order);
 
 // The log's "Показаний" column: "3", or "3, идёт" while the run goes on.
 std::string ReadingCountText(const RunEntry& run);

@@ -153,7 +153,9 @@ std::vector<RunChoice> CheckableRuns(const RunLog& log) {
   return choices;
 }
 
-std::string_view RateConstantUnit(int orderIndex) { return orderIndex == 1 ? "л/(моль·c)" : "1/c"; }
+std::string_view RateConstantUnit(int orderIndex) {
+  return OrderOf(orderIndex) == Order::Second ? "л/(моль·c)" : "1/c";
+}
 
 int RateConstantAttemptsLeft(const RunLog& log, int run) {
   return std::max(0, AttemptsPerCheck - AttemptsMade(log, CheckKind::RateConstant, run, 0));
@@ -174,7 +176,9 @@ std::string AttemptsText(int attemptsLeft) {
 CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_view typed) {
   const RunEntry* entry = CheckableRun(log, run);
   const int left = RateConstantAttemptsLeft(log, run);
-  if (entry == nullptr || (orderIndex != 0 && orderIndex != 1)) {
+  // No order chosen in the check's group decodes as a draw: nothing claimed.
+  const Order claimed = OrderOf(orderIndex);
+  if (entry == nullptr || claimed == Order::Random) {
     return {CheckOutcome::NotCheckable, {}, entry ? AttemptsText(left) : std::string()};
   }
   if (left == 0) {
@@ -185,18 +189,18 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
     return {CheckOutcome::Unreadable, std::string(UnreadableNumberText), AttemptsText(left)};
   }
 
-  const bool right = entry->model.reactionOrder == orderIndex + 1 &&
+  const bool right = entry->model.reactionOrder == ReactionOrderOf(claimed) &&
                      Within(*k, entry->model.rateConstant, RateConstantTolerance);
   CheckAttempt attempt;
   attempt.kind = CheckKind::RateConstant;
   attempt.run = run;
-  attempt.orderIndex = orderIndex;
+  attempt.claimedOrder = claimed;
   attempt.typedText = std::string(typed);
   attempt.correct = right;
   attempt.attempt = AttemptsPerCheck - left + 1;
   attempt.line = "Проверка k, опыт " + std::to_string(run) + ": " +
-                 std::string(OrderCaptions[static_cast<std::size_t>(orderIndex)]) +
-                 ", k = " + ShownNumber(typed, *k) + " — " + AttemptTail(right, attempt.attempt);
+                 std::string(OrderCaption(claimed)) + ", k = " + ShownNumber(typed, *k) + " — " +
+                 AttemptTail(right, attempt.attempt);
   log.AddCheck(std::move(attempt));
   return {right ? CheckOutcome::Right : CheckOutcome::Wrong,
           std::string(right ? RateConstantRightText : RateConstantWrongText),
@@ -210,7 +214,7 @@ CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
   if (first == nullptr || second == nullptr) {
     return {CheckOutcome::NotCheckable, {}, {}};
   }
-  const bool pairFits = first->catalystIndex == second->catalystIndex &&
+  const bool pairFits = first->catalyst == second->catalyst &&
                         std::abs(first->model.temperature - second->model.temperature) >=
                             MinimumTemperatureSpan - SpanSlack;
   if (!pairFits) {

@@ -24,9 +24,9 @@
 #include "forms/UPlotForm.h"
 #include "password/AnswerPassword.h"
 
-TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger messenger)
-    : QObject(&window), m_window(window), m_log(log), m_messenger(std::move(messenger)),
-      m_menu(new QMenu(&window)) {
+TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)
+    : QObject(&window), m_window(window), m_session(session), m_log(session.Log()),
+      m_messenger(std::move(messenger)), m_menu(new QMenu(&window)) {
   setObjectName(QStringLiteral("ReadingsMenu"));
   m_menu->setObjectName(QStringLiteral("ReadingsPopUp"));
   m_menu->setAccessibleName(tr("Показания и протокол"));
@@ -120,7 +120,7 @@ void TReadingsMenu::CheckWork() {
   if (!kinetics::SelfCheckEnabled()) {
     return;
   }
-  TCheckForm form(m_log, &m_window);
+  TCheckForm form(m_session, &m_window);
   form.exec();
 }
 
@@ -216,7 +216,7 @@ bool TReadingsMenu::AskStudent() {
   if (!answered || name.isEmpty()) {
     return false;
   }
-  m_log.SetStudent(name.toStdString());
+  m_session.SetStudent(name.toStdString());
   return true;
 }
 

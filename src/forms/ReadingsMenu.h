@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "experiment/RunLog.h"
+#include "experiment/LabSession.h"
 #include "forms/PlainMessage.h"
 
 class QAction;
@@ -27,10 +27,10 @@ class TReadingsMenu : public QObject {
   Q_OBJECT
 
 public:
-  TReadingsMenu(QWidget& window, kinetics::RunLog& log, Messenger messenger);
+  TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger);
 
   // Greys the items with nothing to act on; the window calls it whenever
-  // the log may have changed.
+  // the session's log may have changed.
   void Refresh();
 
   QMenu* menu() const { return m_menu; }
@@ -57,7 +57,8 @@ private:
   QString ProtocolJobName() const;
 
   QWidget& m_window;
-  kinetics::RunLog& m_log;
+  kinetics::LabSession& m_session;
+  const kinetics::RunLog& m_log;
   Messenger m_messenger;
   QMenu* m_menu;
   struct Item {

@@ -20,8 +20,9 @@ int RunOf(const QComboBox& box) { return box.currentIndex() < 0 ? 0 : box.curren
 
 } // namespace
 
-TCheckForm::TCheckForm(kinetics::RunLog& log, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TCheckForm>()), m_log(log) {
+TCheckForm::TCheckForm(kinetics::LabSession& session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TCheckForm>()), m_session(session),
+      m_log(session.Log()) {
   ui->setupUi(this);
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
@@ -30,7 +31,7 @@ TCheckForm::TCheckForm(kinetics::RunLog& log, QWidget* parent)
   }
   ui->EUnit->setText(FromCore(kinetics::ActivationEnergyUnit));
 
-  const std::vector<kinetics::RunChoice> runs = kinetics::CheckableRuns(log);
+  const std::vector<kinetics::RunChoice> runs = kinetics::CheckableRuns(m_log);
   for (const kinetics::RunChoice& run : runs) {
     for (QComboBox* box : {ui->RunBox, ui->FirstRunBox, ui->SecondRunBox}) {
       box->addItem(FromCore(run.text), run.number);
@@ -85,8 +86,8 @@ void TCheckForm::OrderGroupChange() {
 }
 
 void TCheckForm::KCheckButtonClick() {
-  const kinetics::CheckResult result = kinetics::CheckRateConstant(
-      m_log, ChosenRun(), ui->OrderGroup->itemIndex(), ui->KEdit->text().toStdString());
+  const kinetics::CheckResult result = m_session.CheckRateConstant(
+      ChosenRun(), ui->OrderGroup->itemIndex(), ui->KEdit->text().toStdString());
   ui->KVerdict->setText(FromCore(result.verdict));
   ui->KAttempts->setText(FromCore(result.attempts));
   EnableKCheck();
@@ -100,8 +101,8 @@ void TCheckForm::PairChange() {
 }
 
 void TCheckForm::ECheckButtonClick() {
-  const kinetics::CheckResult result = kinetics::CheckActivationEnergy(
-      m_log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox), ui->EEdit->text().toStdString());
+  const kinetics::CheckResult result = m_session.CheckActivationEnergy(
+      RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox), ui->EEdit->text().toStdString());
   ui->EVerdict->setText(FromCore(result.verdict));
   if (!result.attempts.empty()) {
     ui->EAttempts->setText(FromCore(result.attempts));

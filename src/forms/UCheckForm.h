@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "experiment/RunLog.h"
+#include "experiment/LabSession.h"
 
 namespace Ui {
 class TCheckForm;
@@ -21,7 +21,7 @@ class TCheckForm : public QDialog {
   Q_OBJECT
 
 public:
-  explicit TCheckForm(kinetics::RunLog& log, QWidget* parent = nullptr);
+  explicit TCheckForm(kinetics::LabSession& session, QWidget* parent = nullptr);
   ~TCheckForm() override;
 
 public slots:
@@ -40,5 +40,6 @@ private:
   void EnableECheck();
 
   std::unique_ptr<Ui::TCheckForm> ui;
-  kinetics::RunLog& m_log;
+  kinetics::LabSession& m_session;
+  const kinetics::RunLog& m_log;
 };

@@ -7,8 +7,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <chrono>
-
 #include "forms/CoreText.h"
 #include "forms/ReadingsGrid.h"
 #include "forms/ReadingsMenu.h"
@@ -46,19 +44,9 @@ void KeepTickLight(QLabel& time) {
 
 } // namespace
 
-TLabaForm::TLabaForm(kinetics::ExperimentState& state, kinetics::RunLog& log, Messenger messenger,
-                     QWidget* parent)
-    : TLabaForm(state, nullptr, &log, std::move(messenger), parent) {}
-
-TLabaForm::TLabaForm(kinetics::ExperimentState& state, Messenger messenger, QWidget* parent)
-    : TLabaForm(state, std::make_unique<kinetics::RunLog>(), nullptr, std::move(messenger),
-                parent) {}
-
-TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
-                     kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent)
+TLabaForm::TLabaForm(kinetics::LabSession& session, Messenger messenger, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TLabaForm>()), Timer1(new QTimer(this)),
-      m_state(state), m_messenger(std::move(messenger)), m_ownLog(std::move(ownLog)),
-      m_log(sharedLog != nullptr ? *sharedLog : *this->m_ownLog) {
+      m_session(session), m_messenger(std::move(messenger)) {
   ui->setupUi(this);
   ui->StartButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/start")));
   ui->WriteButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/write")));
@@ -83,19 +71,17 @@ TLabaForm::TLabaForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics:
   connect(ui->ClearButton, &QPushButton::clicked, this, &TLabaForm::ClearButtonClick);
   connect(Timer1, &QTimer::timeout, this, &TLabaForm::MyOnTimer);
 
-  m_readingsMenu = new TReadingsMenu(*this, m_log, this->m_messenger);
+  m_readingsMenu = new TReadingsMenu(*this, m_session, this->m_messenger);
   ui->GroupBox3->setToolTip(
       tr("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
 
   CreateMy();
 }
 
-TLabaForm::~TLabaForm() { m_log.EndRun(kinetics::RunEnd::WindowClosed); }
+TLabaForm::~TLabaForm() { m_session.Close(); }
 
 void TLabaForm::CreateMy() {
-  m_random.seed(static_cast<std::mt19937::result_type>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-  kinetics::ResetRun(m_state);
+  m_session.Reset();
   ui->t->clear();
   ui->WriteButton->setEnabled(false);
   ui->Accel->setChecked(false);
@@ -106,15 +92,14 @@ void TLabaForm::CreateMy() {
 }
 
 void TLabaForm::StartButtonClick() {
-  const int catalyst = ui->Catalyst->itemIndex();
-  const int order = ui->PoryadokRadio->itemIndex();
   const kinetics::StartResult result =
-      kinetics::StartRun(m_state, catalyst, order, ui->t->text().toStdString(), m_random);
+      m_session.Start(kinetics::CatalystOf(ui->Catalyst->itemIndex()),
+                      kinetics::OrderOf(ui->PoryadokRadio->itemIndex()),
+                      ui->t->text().toStdString(), WallClockNow());
   if (result.outcome == kinetics::StartOutcome::RefusedNoCatalyst) {
     m_messenger(tr("Необходимо указать статус катализатора"));
     return;
   }
-  m_log.BeginRun(m_state, result, catalyst, order, WallClockNow());
   m_readingsMenu->Refresh();
 
   ui->WriteButton->setEnabled(true);
@@ -134,19 +119,17 @@ void TLabaForm::StartButtonClick() {
 }
 
 void TLabaForm::MyOnTimer() {
-  const bool stop = kinetics::TickRun(m_state);
-  ui->Progress->setProgress(m_state.ElapsedSeconds);
-  ui->Label3->setText(ElapsedTimeCaption(m_state.ElapsedSeconds));
-  if (stop) {
+  const kinetics::TickResult tick = m_session.Tick();
+  ui->Progress->setProgress(tick.elapsedSeconds);
+  ui->Label3->setText(ElapsedTimeCaption(tick.elapsedSeconds));
+  if (tick.stopped) {
     StopTimer();
     ui->WriteButton->setEnabled(false);
-    m_log.EndRun(kinetics::RunEnd::TimeLimit);
   }
 }
 
 void TLabaForm::WriteButtonClick() {
-  const kinetics::RecordResult reading = kinetics::RecordReading(m_state);
-  m_log.AddReading(m_state, reading);
+  const kinetics::RecordResult reading = m_session.Record();
   m_readingsMenu->Refresh();
   switch (reading.outcome) {
   case kinetics::RecordOutcome::Recorded:
@@ -161,7 +144,6 @@ void TLabaForm::WriteButtonClick() {
   case kinetics::RecordOutcome::Refused:
     ui->WriteButton->setEnabled(false);
     StopTimer();
-    m_log.EndRun(kinetics::RunEnd::TimeLimit);
     break;
   }
 }
@@ -177,8 +159,7 @@ void TLabaForm::ClearButtonClick() {
   ui->t->setEnabled(true);
   ui->Catalyst->setEnabled(true);
   ui->PoryadokRadio->setEnabled(true);
-  kinetics::ResetRun(m_state);
-  m_log.EndRun(kinetics::RunEnd::Reset);
+  m_session.Reset();
   m_readingsMenu->Refresh();
 }
 

@@ -80,8 +80,8 @@ void TLogForm::ShowRuns() {
     const QString cells[] = {QString::number(run.number),
                              FromCore(kinetics::FormatClockTime(run.start)),
                              FromCore(run.temperatureText),
-                             FromCore(kinetics::CatalystCaption(run.catalystIndex)),
-                             FromCore(kinetics::OrderCaption(run.orderIndex)),
+                             FromCore(kinetics::CatalystCaption(run.catalyst)),
+                             FromCore(kinetics::OrderCaption(run.order)),
                              FromCore(kinetics::ReadingCountText(run))};
     for (int column = 0; column < 6; ++column) {
       table.setItem(row, column, new QTableWidgetItem(cells[column]));

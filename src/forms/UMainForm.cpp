@@ -20,19 +20,9 @@
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(kinetics::ExperimentState& state, kinetics::RunLog& log, Messenger messenger,
-                     QWidget* parent)
-    : TMainForm(state, nullptr, &log, std::move(messenger), parent) {}
-
-TMainForm::TMainForm(kinetics::ExperimentState& state, Messenger messenger, QWidget* parent)
-    : TMainForm(state, std::make_unique<kinetics::RunLog>(), nullptr, std::move(messenger),
-                parent) {}
-
-TMainForm::TMainForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
-                     kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), m_state(state),
-      m_messenger(std::move(messenger)), m_ownLog(std::move(ownLog)),
-      m_log(sharedLog != nullptr ? *sharedLog : *this->m_ownLog) {
+TMainForm::TMainForm(kinetics::LabSession& session, Messenger messenger, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), m_session(session),
+      m_messenger(std::move(messenger)) {
   ui->setupUi(this);
   ui->Chemistry->setPixmap(ResourcePixmap(QStringLiteral("images/chemistry")));
   ui->Laba1->setGlyph(ResourcePixmap(QStringLiteral("glyphs/flask")));
@@ -58,7 +48,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::Laba1Click() {
   // Destroyed when its modal loop ends, also when an error ends it.
-  const auto form = std::make_unique<TLabaForm>(m_state, m_log, m_messenger, this);
+  const auto form = std::make_unique<TLabaForm>(m_session, m_messenger, this);
   LabaForm = form.get();
   const auto forget = qScopeGuard([] { LabaForm = nullptr; });
 

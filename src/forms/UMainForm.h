@@ -5,8 +5,7 @@
 
 #include <memory>
 
-#include "experiment/Experiment.h"
-#include "experiment/RunLog.h"
+#include "experiment/LabSession.h"
 #include "forms/PlainMessage.h"
 
 namespace Ui {
@@ -21,11 +20,8 @@ class TMainForm : public QWidget {
   Q_OBJECT
 
 public:
-  // Every lab work window it opens keeps its runs in `log`.
-  TMainForm(kinetics::ExperimentState& state, kinetics::RunLog& log,
-            Messenger messenger = ShowPlainMessage, QWidget* parent = nullptr);
-  // With a log of its own, gone with the window.
-  explicit TMainForm(kinetics::ExperimentState& state, Messenger messenger = ShowPlainMessage,
+  // Every lab work window it opens works in `session`.
+  explicit TMainForm(kinetics::LabSession& session, Messenger messenger = ShowPlainMessage,
                      QWidget* parent = nullptr);
   ~TMainForm() override;
 
@@ -39,17 +35,12 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  TMainForm(kinetics::ExperimentState& state, std::unique_ptr<kinetics::RunLog> ownLog,
-            kinetics::RunLog* sharedLog, Messenger messenger, QWidget* parent);
-
   std::unique_ptr<Ui::TMainForm> ui;
   QMenu* MyPopUp;
   QAction* N1;
   QAction* N2;
-  kinetics::ExperimentState& m_state;
+  kinetics::LabSession& m_session;
   Messenger m_messenger;
-  std::unique_ptr<kinetics::RunLog> m_ownLog;
-  kinetics::RunLog& m_log;
 };
 
 extern TMainForm* MainForm;

@@ -73,6 +73,22 @@ bool IsUnreadable(int code) {
 
 [[noreturn]] void Unreadable() { throw SqlError{SQLITE_CORRUPT}; }
 
+// The choices are kept as the values of their enums.
+Catalyst StoredCatalyst(int value) {
+  const Catalyst catalyst = CatalystOf(value);
+  if (catalyst == Catalyst::NotChosen) {
+    Unreadable();
+  }
+  return catalyst;
+}
+
+Order StoredOrder(int value) {
+  if (value != static_cast<int>(OrderOf(value))) {
+    Unreadable();
+  }
+  return OrderOf(value);
+}
+
 std::string TimeText(const WallClockTime& time) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day,
@@ -312,8 +328,8 @@ WorkContent Journal::ReadWork(std::int64_t work) {
     }
     run.start = ParseTime(runs.Text(1));
     run.temperatureText = runs.Text(2);
-    run.catalystIndex = runs.Int(3);
-    run.orderIndex = runs.Int(4);
+    run.catalyst = StoredCatalyst(runs.Int(3));
+    run.order = StoredOrder(runs.Int(4));
     run.ended = runs.Integer(5) != 0;
     run.model = {runs.Int(6), runs.Real(7), runs.Real(8), runs.Real(9)};
     for (readings.Bind(work, run.number); readings.Step();) {
@@ -334,8 +350,9 @@ WorkContent Journal::ReadWork(std::int64_t work) {
       Unreadable();
     }
     content.checks.push_back({kind == 0 ? CheckKind::RateConstant : CheckKind::ActivationEnergy,
-                              checks.Int(1), checks.Int(2), checks.Int(3), checks.Text(4),
-                              checks.Integer(5) != 0, checks.Int(6), checks.Text(7)});
+                              checks.Int(1), checks.Int(2), StoredOrder(checks.Int(3)),
+                              checks.Text(4), checks.Integer(5) != 0, checks.Int(6),
+                              checks.Text(7)});
   }
   Statement student(m_db, "SELECT student FROM work WHERE id = ?");
   if (student.Bind(work).Step()) {
@@ -472,7 +489,8 @@ void Journal::WriteChanges(const RunLog& log) {
     insert
         .Bind(m_work, static_cast<std::int64_t>(i + 1),
               check.kind == CheckKind::RateConstant ? 0 : 1, check.run, check.secondRun,
-              check.orderIndex, check.typedText, check.correct, check.attempt, check.line)
+              static_cast<int>(check.claimedOrder), check.typedText, check.correct, check.attempt,
+              check.line)
         .Run();
   }
   m_written.checks = log.Checks().size();
@@ -482,9 +500,10 @@ void Journal::WriteRun(const RunEntry& run) {
   Statement(m_db, "INSERT INTO run (work, number, start, temperature_text, catalyst, "
                   "order_choice, ended, model_order, rate_constant, temperature, "
                   "activation_energy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-      .Bind(m_work, run.number, TimeText(run.start), run.temperatureText, run.catalystIndex,
-            run.orderIndex, run.ended, static_cast<int>(run.model.reactionOrder),
-            run.model.rateConstant, run.model.temperature, run.model.activationEnergy)
+      .Bind(m_work, run.number, TimeText(run.start), run.temperatureText,
+            static_cast<int>(run.catalyst), static_cast<int>(run.order), run.ended,
+            static_cast<int>(run.model.reactionOrder), run.model.rateConstant,
+            run.model.temperature, run.model.activationEnergy)
       .Run();
 }
 

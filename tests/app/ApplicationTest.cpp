@@ -36,7 +36,7 @@ public:
 class ApplicationTest : public QObject {
   Q_OBJECT
 
-  kinetics::ExperimentState state;
+  kinetics::LabSession session{1};
 
 private slots:
   void uncaughtErrorIsReportedAndTheLoopGoesOn() {
@@ -54,7 +54,7 @@ private slots:
 
   void terminationSignalEndsTheLoopInOrder() {
     const TerminationSignals termination;
-    TMainForm main(state);
+    TMainForm main(session);
     main.show();
     QTimer::singleShot(0, &main, [] { ::raise(SIGTERM); });
     // A signal without the handler would end the whole test process.

@@ -8,16 +8,10 @@
 #include <string>
 
 #include "CaseName.h"
+#include "RadioItems.h"
 
 namespace kinetics {
 namespace {
-
-constexpr int NoChoice = -1;
-constexpr int WithoutCatalyst = 0;
-constexpr int WithCatalyst = 1;
-constexpr int FirstOrder = 0;
-constexpr int SecondOrder = 1;
-constexpr int RandomOrder = 2;
 
 bool SameFields(const ExperimentState& a, const ExperimentState& b) {
   return a.ReactionOrder == b.ReactionOrder && a.NextRow == b.NextRow &&

@@ -62,13 +62,12 @@ TEST_P(RunEnding, EntersTheLogWithItsReadings) {
   case Ending::TimeLimit:
     ASSERT_TRUE(TickTo(TimeLimitSeconds));
     EXPECT_EQ(Record().outcome, RecordOutcome::Refused);
-    log.EndRun(RunEnd::TimeLimit);
     break;
   case Ending::Reset:
-    log.EndRun(RunEnd::Reset);
+    Reset();
     break;
   case Ending::WindowClosed:
-    log.EndRun(RunEnd::WindowClosed);
+    Close();
     break;
   }
 
@@ -86,9 +85,9 @@ TEST_P(RunEnding, EntersTheLogWithItsReadings) {
   }
   EXPECT_EQ(log.CurrentRun() != nullptr, c.stillShown);
 
-  // The window reports every end it meets; later ones change nothing.
-  log.EndRun(RunEnd::TimeLimit);
-  log.EndRun(RunEnd::WindowClosed);
+  // Ends that come later change nothing.
+  Reset();
+  Close();
   EXPECT_EQ(log.Runs().size(), 1u);
   EXPECT_EQ(log.Runs()[0].readings.size(), static_cast<std::size_t>(c.readings));
 }
@@ -107,7 +106,7 @@ TEST_F(Session, GoingRunIsShownLastAndMarked) {
   ASSERT_EQ(log.Runs().size(), 1u);
   EXPECT_EQ(ReadingCountText(log.Runs()[0]), "3, идёт");
   EXPECT_EQ(log.CurrentRun(), &log.Runs()[0]);
-  log.EndRun(RunEnd::Reset);
+  Reset();
   EXPECT_EQ(ReadingCountText(log.Runs()[0]), "3");
   EXPECT_EQ(log.CurrentRun(), nullptr);
 }
@@ -115,13 +114,12 @@ TEST_F(Session, GoingRunIsShownLastAndMarked) {
 TEST_F(Session, RunWithoutReadingsLeavesNoEntry) {
   Start(WithCatalyst, FirstOrder, "300");
   TickTo(40);
-  log.EndRun(RunEnd::Reset);
+  Reset();
   Start(WithCatalyst, FirstOrder, "300");
   ASSERT_TRUE(TickTo(TimeLimitSeconds));
   EXPECT_EQ(Record().outcome, RecordOutcome::Refused);
-  log.EndRun(RunEnd::TimeLimit);
   Start(WithCatalyst, FirstOrder, "300");
-  log.EndRun(RunEnd::WindowClosed);
+  Close();
 
   EXPECT_TRUE(log.Runs().empty());
   EXPECT_EQ(log.CurrentRun(), nullptr);
@@ -131,8 +129,7 @@ TEST_F(Session, RunWithoutReadingsLeavesNoEntry) {
 TEST_F(Session, RefusedStartBeginsNothing) {
   Start(WithCatalyst, FirstOrder, "300");
   TakeReadings(2);
-  const StartResult refused = StartRun(state, -1, FirstOrder, "300", random);
-  log.BeginRun(state, refused, -1, FirstOrder, At(11, 0, 0));
+  Start(NoChoice, FirstOrder, "300", At(11, 0, 0));
   ASSERT_EQ(log.Runs().size(), 1u);
   EXPECT_FALSE(log.Runs()[0].ended) << "the run going is untouched";
 }
@@ -143,7 +140,11 @@ TEST_F(Session, NumbersFollowTheRunsWithReadings) {
     if (i % 4 != 3) { // every fourth run is thrown away before a reading
       TakeReadings(1 + i % 5);
     }
-    log.EndRun(i % 2 == 0 ? RunEnd::Reset : RunEnd::WindowClosed);
+    if (i % 2 == 0) {
+      Reset();
+    } else {
+      Close();
+    }
   }
   ASSERT_EQ(log.Runs().size(), 9u);
   int expected = 1;
@@ -162,7 +163,7 @@ TEST_F(Session, ModelKeepsWhatTheRunReallyWas) {
   EXPECT_EQ(model.rateConstant, state.RateConstant);
   EXPECT_EQ(model.temperature, 350.0);
   EXPECT_EQ(model.activationEnergy, ActivationEnergyWithoutCatalyst);
-  EXPECT_EQ(log.Runs()[0].orderIndex, RandomOrder) << "the choice, not the draw";
+  EXPECT_EQ(log.Runs()[0].order, Order::Random) << "the choice, not the draw";
 }
 
 TEST_F(Session, FallbackTemperatureIsLoggedAsShown) {
@@ -240,7 +241,7 @@ TEST_F(Session, RandomRunsNeverNameTheDrawnOrder) {
   for (int i = 0; i < 16; ++i) {
     Start(WithCatalyst, RandomOrder, "300");
     TakeReadings(2);
-    log.EndRun(RunEnd::Reset);
+    Reset();
     drew[state.ReactionOrder] = true;
   }
   ASSERT_TRUE(drew[1] && drew[2]);
@@ -253,7 +254,7 @@ TEST_F(Session, RandomRunsNeverNameTheDrawnOrder) {
 TEST_F(Session, LogTextHeadsEachRunAndSeparatesThem) {
   Start(WithCatalyst, FirstOrder, "300");
   TakeReadings(1);
-  log.EndRun(RunEnd::Reset);
+  Reset();
   Start(WithoutCatalyst, SecondOrder, "330");
   TakeReadings(2);
 
@@ -305,13 +306,100 @@ TEST_F(Session, ProtocolHoldsRunsChecksAndBlanks) {
   }
   EXPECT_EQ(protocol.runs[0].conditions[2].value.find("первый"), std::string::npos);
 
-  log.AddCheck({CheckKind::RateConstant, 2, 0, 0, "1,80E-03", true, 1,
-                "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3"});
-  protocol = MakeProtocol(log, "Петров П., гр. 11", {2026, 3, 9, 9, 30, 5});
+  RunLog checked = log;
+  checked.AddCheck({CheckKind::RateConstant, 2, 0, Order::First, "1,80E-03", true, 1,
+                    "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3"});
+  protocol = MakeProtocol(checked, "Петров П., гр. 11", {2026, 3, 9, 9, 30, 5});
   EXPECT_EQ(protocol.checksHeading, "Самопроверка");
   EXPECT_EQ(protocol.checkLines,
             (std::vector<std::string>{
                 "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3"}));
+}
+
+// Writes down what it hears, a line an event.
+struct Recorder : RunLogListener {
+  std::vector<std::string> heard;
+  void RunBegun(const RunEntry& run) override {
+    heard.push_back("begun " + std::to_string(run.number));
+  }
+  void ReadingAdded(const RunEntry& run, const LoggedReading& reading) override {
+    heard.push_back("reading " + std::to_string(run.number) + " at " + reading.timeText);
+  }
+  void RunEnded(const RunEntry& run) override {
+    heard.push_back("ended " + std::to_string(run.number));
+  }
+  void CheckAdded(const CheckAttempt& attempt) override {
+    heard.push_back("check " + std::to_string(attempt.run));
+  }
+  void StudentSet(const std::string& student) override { heard.push_back("student " + student); }
+};
+
+TEST_F(Session, ListenerHearsEachChangeOnceAndInOrder) {
+  Recorder recorder;
+  session.AddListener(recorder);
+  session.AddListener(recorder);
+  Start(WithCatalyst, FirstOrder, "300");
+  TickTo(40);
+  Reset(); // no reading: nothing entered the log
+  Start(WithCatalyst, FirstOrder, "300");
+  TakeReadings(5);
+  Record(); // refused after a full table
+  Close();
+  Start(WithoutCatalyst, SecondOrder, "340");
+  TakeReadings(2);
+  ASSERT_TRUE(TickTo(TimeLimitSeconds));
+  Record();
+  session.CheckRateConstant(1, FirstOrder, "1");
+  session.CheckRateConstant(2, FirstOrder, "э"); // unreadable: nothing kept
+  session.SetStudent("Петров");
+  session.RemoveListener(recorder);
+  session.SetStudent("Иванов");
+
+  EXPECT_EQ(recorder.heard,
+            (std::vector<std::string>{"begun 1", "reading 1 at 0", "reading 1 at 15",
+                                      "reading 1 at 30", "reading 1 at 45", "reading 1 at 60",
+                                      "ended 1", "begun 2", "reading 2 at 0", "reading 2 at 15",
+                                      "ended 2", "check 1", "student Петров"}));
+}
+
+TEST_F(Session, RestoreBringsBackEndedRunsWithoutTellingListeners) {
+  Start(WithCatalyst, FirstOrder, "300");
+  TakeReadings(5);
+  Start(WithoutCatalyst, RandomOrder, "340");
+  TakeReadings(2);
+  session.CheckRateConstant(1, SecondOrder, "1");
+  session.SetStudent("Петров");
+  RunLogContents kept = log.Contents();
+  ASSERT_FALSE(kept.runs[1].ended);
+  kept.runs[0].number = 7; // a store's numbers do not count
+
+  CoreSession later(3);
+  Recorder recorder;
+  later.session.AddListener(recorder);
+  later.Start(WithCatalyst, SecondOrder, "320");
+  later.TakeReadings(1, 15);
+  recorder.heard.clear();
+  later.session.RestoreLog(std::move(kept));
+
+  EXPECT_TRUE(recorder.heard.empty());
+  const RunLog& restored = later.log;
+  ASSERT_EQ(restored.Runs().size(), 2u);
+  EXPECT_EQ(restored.Runs()[0].number, 1);
+  EXPECT_EQ(restored.Runs()[1].number, 2);
+  EXPECT_TRUE(restored.Runs()[1].ended) << "a restored run cannot go on";
+  EXPECT_EQ(restored.CurrentRun(), nullptr);
+  EXPECT_EQ(RunText(restored.Runs()[1]), RunText(log.Runs()[1]));
+  EXPECT_EQ(restored.Checks().size(), 1u);
+  EXPECT_EQ(restored.Student(), "Петров");
+
+  // The next reading is the going run's no longer: it starts no entry.
+  later.Record();
+  EXPECT_EQ(restored.Runs().size(), 2u);
+  later.Start(WithCatalyst, FirstOrder, "330");
+  later.TakeReadings(1, 15);
+  ASSERT_EQ(restored.Runs().size(), 3u);
+  EXPECT_EQ(restored.Runs()[2].number, 3);
+  EXPECT_EQ(recorder.heard, (std::vector<std::string>{"begun 3", "reading 3 at 0"}));
 }
 
 struct ClockCase {

@@ -139,7 +139,7 @@ TEST_P(RateConstantVerdict, JudgesOrderAndKTogether) {
   const RateCase& c = GetParam();
   const int run = Run(WithCatalyst, c.runOrder, "320");
   const CheckResult result =
-      CheckRateConstant(log, run, c.claimedOrder, Typed(TrueK(run) * c.factor));
+      session.CheckRateConstant(run, c.claimedOrder, Typed(TrueK(run) * c.factor));
   EXPECT_EQ(result.outcome, c.expected);
   EXPECT_EQ(result.verdict,
             c.expected == CheckOutcome::Right ? RateConstantRightText : RateConstantWrongText);
@@ -169,8 +169,9 @@ TEST_F(Lab, DrawnOrderIsJudgedAsItWasDrawn) {
   for (int i = 0; i < 8; ++i) {
     const int run = Run(WithoutCatalyst, RandomOrder, "300");
     const int drawn = Entry(run).model.reactionOrder - 1;
-    EXPECT_EQ(CheckRateConstant(log, run, drawn, Typed(TrueK(run))).outcome, CheckOutcome::Right);
-    EXPECT_EQ(CheckRateConstant(log, run, 1 - drawn, Typed(TrueK(run))).outcome,
+    EXPECT_EQ(session.CheckRateConstant(run, drawn, Typed(TrueK(run))).outcome,
+              CheckOutcome::Right);
+    EXPECT_EQ(session.CheckRateConstant(run, 1 - drawn, Typed(TrueK(run))).outcome,
               CheckOutcome::Wrong);
   }
 }
@@ -178,9 +179,9 @@ TEST_F(Lab, DrawnOrderIsJudgedAsItWasDrawn) {
 TEST_F(Lab, KFromTheReadingsPasses) {
   const int first = Run(WithoutCatalyst, FirstOrder, "300,5");
   const int second = Run(WithCatalyst, SecondOrder, "340");
-  EXPECT_EQ(CheckRateConstant(log, first, FirstOrder, Typed(KFromReadings(first))).outcome,
+  EXPECT_EQ(session.CheckRateConstant(first, FirstOrder, Typed(KFromReadings(first))).outcome,
             CheckOutcome::Right);
-  EXPECT_EQ(CheckRateConstant(log, second, SecondOrder, Typed(KFromReadings(second))).outcome,
+  EXPECT_EQ(session.CheckRateConstant(second, SecondOrder, Typed(KFromReadings(second))).outcome,
             CheckOutcome::Right);
 }
 
@@ -189,37 +190,37 @@ TEST_F(Lab, ThreeAttemptsPerRunThenRefused) {
   const int other = Run(WithCatalyst, FirstOrder, "330");
   const std::string wrong = Typed(TrueK(run) * 2);
 
-  CheckResult result = CheckRateConstant(log, run, FirstOrder, wrong);
+  CheckResult result = session.CheckRateConstant(run, FirstOrder, wrong);
   EXPECT_EQ(result.attempts, "Осталось попыток: 2");
-  result = CheckRateConstant(log, run, FirstOrder, "не знаю");
+  result = session.CheckRateConstant(run, FirstOrder, "не знаю");
   EXPECT_EQ(result.outcome, CheckOutcome::Unreadable);
   EXPECT_EQ(result.verdict, UnreadableNumberText);
   EXPECT_EQ(result.attempts, "Осталось попыток: 2") << "unreadable text costs nothing";
-  result = CheckRateConstant(log, run, FirstOrder, wrong);
+  result = session.CheckRateConstant(run, FirstOrder, wrong);
   EXPECT_EQ(result.attempts, "Осталось попыток: 1");
-  result = CheckRateConstant(log, run, FirstOrder, Typed(TrueK(run)));
+  result = session.CheckRateConstant(run, FirstOrder, Typed(TrueK(run)));
   EXPECT_EQ(result.outcome, CheckOutcome::Right);
   EXPECT_EQ(result.attempts, AttemptsSpentText);
   EXPECT_EQ(RateConstantAttemptsLeft(log, run), 0);
 
-  result = CheckRateConstant(log, run, FirstOrder, Typed(TrueK(run)));
+  result = session.CheckRateConstant(run, FirstOrder, Typed(TrueK(run)));
   EXPECT_EQ(result.outcome, CheckOutcome::AttemptsSpent);
   EXPECT_EQ(result.attempts, AttemptsSpentText);
   EXPECT_EQ(log.Checks().size(), 3u) << "the fourth is not kept";
   EXPECT_EQ(log.Checks()[2].attempt, 3);
 
   EXPECT_EQ(RateConstantAttemptsLeft(log, other), 3) << "each run has its own";
-  EXPECT_EQ(CheckRateConstant(log, other, FirstOrder, wrong).attempts, "Осталось попыток: 2");
+  EXPECT_EQ(session.CheckRateConstant(other, FirstOrder, wrong).attempts, "Осталось попыток: 2");
 }
 
 TEST_F(Lab, ProtocolLinesShowWhatWasChecked) {
   Run(WithCatalyst, SecondOrder, "300");
   const int run = Run(WithoutCatalyst, FirstOrder, "тепло"); // 283 K: k = 1,804E-03
-  CheckRateConstant(log, run, FirstOrder, "1,8e-3");
-  CheckRateConstant(log, run, SecondOrder, " 0.0018045 ");
+  session.CheckRateConstant(run, FirstOrder, "1,8e-3");
+  session.CheckRateConstant(run, SecondOrder, " 0.0018045 ");
   const int cool = Run(WithCatalyst, SecondOrder, "330");
-  CheckActivationEnergy(log, 1, cool, "1.6E4");
-  CheckActivationEnergy(log, cool, 1, "20000");
+  session.CheckActivationEnergy(1, cool, "1.6E4");
+  session.CheckActivationEnergy(cool, 1, "20000");
 
   ASSERT_EQ(log.Checks().size(), 4u);
   EXPECT_EQ(log.Checks()[0].line,
@@ -258,7 +259,7 @@ TEST_P(ActivationEnergyVerdict, NeedsAFairPairAndE) {
       t1 == t2 ? 0.0
                : 8.314 * std::log(KFromReadings(first) / KFromReadings(second)) / (1 / t2 - 1 / t1);
 
-  const CheckResult result = CheckActivationEnergy(log, first, second, Typed(energy * c.factor));
+  const CheckResult result = session.CheckActivationEnergy(first, second, Typed(energy * c.factor));
   EXPECT_EQ(result.outcome, c.expected);
   switch (c.expected) {
   case CheckOutcome::Right:
@@ -299,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Lab, SameRunTwiceIsNoPair) {
   const int run = Run(WithCatalyst, FirstOrder, "300");
-  const CheckResult result = CheckActivationEnergy(log, run, run, "16000");
+  const CheckResult result = session.CheckActivationEnergy(run, run, "16000");
   EXPECT_EQ(result.outcome, CheckOutcome::NotCheckable);
   EXPECT_EQ(result.verdict, PairRefusedText);
 }
@@ -308,11 +309,11 @@ TEST_F(Lab, ThreeAttemptsPerPairThenRefused) {
   const int a = Run(WithCatalyst, FirstOrder, "290");
   const int b = Run(WithCatalyst, FirstOrder, "340");
   const int c = Run(WithCatalyst, FirstOrder, "390");
-  EXPECT_EQ(CheckActivationEnergy(log, a, b, "1").attempts, "Осталось попыток: 2");
-  EXPECT_EQ(CheckActivationEnergy(log, b, a, "э").outcome, CheckOutcome::Unreadable);
-  EXPECT_EQ(CheckActivationEnergy(log, b, a, "2").attempts, "Осталось попыток: 1");
-  EXPECT_EQ(CheckActivationEnergy(log, a, b, "16000").attempts, AttemptsSpentText);
-  EXPECT_EQ(CheckActivationEnergy(log, b, a, "16000").outcome, CheckOutcome::AttemptsSpent);
+  EXPECT_EQ(session.CheckActivationEnergy(a, b, "1").attempts, "Осталось попыток: 2");
+  EXPECT_EQ(session.CheckActivationEnergy(b, a, "э").outcome, CheckOutcome::Unreadable);
+  EXPECT_EQ(session.CheckActivationEnergy(b, a, "2").attempts, "Осталось попыток: 1");
+  EXPECT_EQ(session.CheckActivationEnergy(a, b, "16000").attempts, AttemptsSpentText);
+  EXPECT_EQ(session.CheckActivationEnergy(b, a, "16000").outcome, CheckOutcome::AttemptsSpent);
   EXPECT_EQ(log.Checks().size(), 3u);
   EXPECT_EQ(ActivationEnergyAttemptsLeft(log, a, c), 3) << "another pair has its own";
   EXPECT_EQ(RateConstantAttemptsLeft(log, a), 3) << "k and E are counted apart";
@@ -321,21 +322,22 @@ TEST_F(Lab, ThreeAttemptsPerPairThenRefused) {
 TEST_F(Lab, OnlyEndedRunsCanBeChosen) {
   const int ended = Run(WithCatalyst, FirstOrder, "300");
   const int reset = Run(WithCatalyst, FirstOrder, "320", 2);
-  log.EndRun(RunEnd::Reset);
+  Reset();
   const int going = Run(WithCatalyst, FirstOrder, "350", 3);
   EXPECT_EQ(Numbers(CheckableRuns(log)), (std::vector<int>{ended, reset}));
 
   const std::string k = Typed(TrueK(going));
-  EXPECT_EQ(CheckRateConstant(log, going, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
-  EXPECT_EQ(CheckRateConstant(log, 99, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
-  EXPECT_EQ(CheckRateConstant(log, ended, -1, k).outcome, CheckOutcome::NotCheckable)
+  EXPECT_EQ(session.CheckRateConstant(going, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
+  EXPECT_EQ(session.CheckRateConstant(99, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
+  EXPECT_EQ(session.CheckRateConstant(ended, -1, k).outcome, CheckOutcome::NotCheckable)
       << "no order chosen";
-  EXPECT_EQ(CheckActivationEnergy(log, ended, going, "16000").outcome, CheckOutcome::NotCheckable);
+  EXPECT_EQ(session.CheckActivationEnergy(ended, going, "16000").outcome,
+            CheckOutcome::NotCheckable);
   EXPECT_TRUE(log.Checks().empty());
 
-  log.EndRun(RunEnd::WindowClosed);
+  Close();
   EXPECT_EQ(Numbers(CheckableRuns(log)), (std::vector<int>{ended, reset, going}));
-  EXPECT_EQ(CheckActivationEnergy(log, ended, going, "16000").outcome, CheckOutcome::Right);
+  EXPECT_EQ(session.CheckActivationEnergy(ended, going, "16000").outcome, CheckOutcome::Right);
 }
 
 TEST_F(Lab, ListAndUnitTexts) {

@@ -21,7 +21,9 @@
 class AccessibilityTest : public QObject {
   Q_OBJECT
 
-  kinetics::ExperimentState state;
+  // One session for the whole run of the tests, as the program has one.
+  kinetics::LabSession session{1};
+  const kinetics::ExperimentState& state = session.State();
 
   static QAccessibleInterface* of(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
@@ -56,7 +58,7 @@ private slots:
     QFETCH(QString, object);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
-    TLabaForm form(state, [](const QString&) {});
+    TLabaForm form(session, [](const QString&) {});
     QAccessibleInterface* control = of(form.findChild<QObject*>(object));
     QVERIFY(control != nullptr);
     QCOMPARE(control->role(), role);
@@ -66,15 +68,15 @@ private slots:
   }
 
   void windowsHaveTheirRoles() {
-    TMainForm main(state, [](const QString&) {});
+    TMainForm main(session, [](const QString&) {});
     QCOMPARE(of(&main)->role(), QAccessible::Window);
     QCOMPARE(of(&main)->text(QAccessible::Name), QStringLiteral("Лабораторные работы по химии"));
-    TLabaForm lab(state, [](const QString&) {});
+    TLabaForm lab(session, [](const QString&) {});
     QCOMPARE(of(&lab)->role(), QAccessible::Dialog);
   }
 
   void pictureIsNamedAndDescribed() {
-    TMainForm main(state, [](const QString&) {});
+    TMainForm main(session, [](const QString&) {});
     QAccessibleInterface* picture = of(main.findChild<QLabel*>(QStringLiteral("Chemistry")));
     QCOMPARE(picture->role(), QAccessible::Graphic);
     QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Лабораторные работы по химии"));
@@ -92,7 +94,7 @@ private slots:
     QFETCH(QString, window);
     std::unique_ptr<QDialog> dialog;
     if (window == QLatin1String("lab")) {
-      dialog = std::make_unique<TLabaForm>(state, [](const QString&) {});
+      dialog = std::make_unique<TLabaForm>(session, [](const QString&) {});
     } else if (window == QLatin1String("password")) {
       dialog = std::make_unique<TFormForPasswd>();
     } else {
@@ -113,7 +115,7 @@ private slots:
   }
 
   void radioItemsAreNamedByTheirCaptions() {
-    TLabaForm form(state, [](const QString&) {});
+    TLabaForm form(session, [](const QString&) {});
     QStringList names;
     for (QRadioButton* item : form.findChild<TRadioGroup*>(QStringLiteral("PoryadokRadio"))
                                   ->findChildren<QRadioButton*>()) {
@@ -124,7 +126,7 @@ private slots:
   }
 
   void gaugeAndTableFollowARun() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.start(QStringLiteral("300"), WithoutCatalyst, RandomOrder);
     for (int reading = 0; reading < 2; ++reading) {
       lab.tick(6);

@@ -31,7 +31,7 @@ constexpr int Going = 3;
 struct CheckWindow {
   TCheckForm form;
 
-  explicit CheckWindow(kinetics::RunLog& log) : form(log) { form.show(); }
+  explicit CheckWindow(CoreSession& lab) : form(lab.session) { form.show(); }
 
   template <class Widget> Widget* control(const char* name) { return Control<Widget>(form, name); }
   QString text(const char* label) { return control<QLabel>(label)->text(); }
@@ -101,7 +101,7 @@ private slots:
     session.Run(WithCatalyst, FirstOrder, "300");
     session.Run(WithCatalyst, SecondOrder, "340.5");
     session.Run(WithoutCatalyst, FirstOrder, "320", Going); // going
-    CheckWindow window(session.log);
+    CheckWindow window(session);
 
     QCOMPARE(window.form.windowTitle(), QStringLiteral("Проверка расчёта"));
     const QStringList items{QStringLiteral("опыт 1, T = 300"), QStringLiteral("опыт 2, T = 340,5")};
@@ -135,7 +135,7 @@ private slots:
     CoreSession session{5};
     session.Run(WithCatalyst, FirstOrder, "300");
     const double k = session.Run(WithoutCatalyst, SecondOrder, "330").model.rateConstant;
-    CheckWindow window(session.log);
+    CheckWindow window(session);
 
     window.checkK(FirstOrder, Typed(k));
     QCOMPARE(window.text("KVerdict"), Wrong);
@@ -163,7 +163,7 @@ private slots:
     session.Run(WithCatalyst, FirstOrder, "300");
     session.Run(WithCatalyst, FirstOrder, "340");
     {
-      CheckWindow window(session.log);
+      CheckWindow window(session);
       window.chooseOrder(FirstOrder);
       for (const char* k : {"1", "2", "3"}) {
         QVERIFY(window.button("KCheckButton")->isEnabled());
@@ -175,7 +175,7 @@ private slots:
       QTest::keyClick(window.control<QLineEdit>("KEdit"), Qt::Key_Return);
       QCOMPARE(session.log.Checks().size(), std::size_t{3});
     }
-    CheckWindow again(session.log);
+    CheckWindow again(session);
     again.chooseOrder(FirstOrder);
     QCOMPARE(again.box("RunBox")->currentIndex(), 1);
     QCOMPARE(again.text("KAttempts"), Spent);
@@ -192,7 +192,7 @@ private slots:
     const kinetics::RunEntry& cold = session.Run(WithCatalyst, SecondOrder, "300");
     const double kCold = cold.model.rateConstant, tCold = cold.model.temperature;
     session.Run(WithCatalyst, FirstOrder, "329");
-    CheckWindow window(session.log);
+    CheckWindow window(session);
 
     // Runs 2 and 3 are preselected, 29 K apart.
     window.checkE(QStringLiteral("16000"));
@@ -230,7 +230,7 @@ private slots:
     CoreSession session{5};
     session.Run(WithCatalyst, FirstOrder, "300");
     session.Run(WithCatalyst, FirstOrder, "340");
-    CheckWindow window(session.log);
+    CheckWindow window(session);
     window.checkK(FirstOrder, text);
     QCOMPARE(window.text("KVerdict"), Unreadable);
     QCOMPARE(window.text("KAttempts"), QStringLiteral("Осталось попыток: 3"));
@@ -244,7 +244,7 @@ private slots:
     CoreSession session{5};
     session.Run(WithCatalyst, FirstOrder, "300");
     session.Run(WithCatalyst, FirstOrder, "340");
-    CheckWindow window(session.log);
+    CheckWindow window(session);
     QApplication::setActiveWindow(&window.form);
     window.chooseOrder(FirstOrder);
     window.type("KEdit", QStringLiteral("1"));
@@ -272,7 +272,7 @@ private slots:
     CoreSession session{5};
     const kinetics::RunEntry& run = session.Run(WithoutCatalyst, RandomOrder, "310");
     const QString k = QString::fromStdString(kinetics::FormatConcentration(run.model.rateConstant));
-    CheckWindow window(session.log);
+    CheckWindow window(session);
     window.checkK(FirstOrder, QStringLiteral("1"));
     window.checkK(SecondOrder, QStringLiteral("1"));
     window.checkE(QStringLiteral("1"));
@@ -324,7 +324,7 @@ private slots:
     QFETCH(QString, label);
     CoreSession session{5};
     session.Run(WithCatalyst, FirstOrder, "300");
-    CheckWindow window(session.log);
+    CheckWindow window(session);
     QAccessibleInterface* control =
         QAccessible::queryAccessibleInterface(window.form.findChild<QObject*>(object));
     QVERIFY(control != nullptr);
@@ -342,7 +342,7 @@ private slots:
   void emptyLogOffersNothingToCheck() {
     CoreSession session{5};
     session.Run(WithCatalyst, FirstOrder, "300", Going); // still going
-    CheckWindow window(session.log);
+    CheckWindow window(session);
     QCOMPARE(window.box("RunBox")->count(), 0);
     QVERIFY(!window.button("KCheckButton")->isEnabled());
     QVERIFY(!window.button("ECheckButton")->isEnabled());
@@ -354,7 +354,7 @@ private slots:
   void noCaptionIsCutOffAndTheWindowIsFixed() {
     CoreSession session{5};
     const double k = session.Run(WithCatalyst, SecondOrder, "300,25").model.rateConstant;
-    CheckWindow window(session.log);
+    CheckWindow window(session);
     const auto fits = [&] {
       for (const QLabel* label : window.form.findChildren<QLabel*>()) {
         const bool fitsLine = label->sizeHint().width() <= label->width();

@@ -13,7 +13,7 @@
 
 #include "FormsTest.h"
 #include "core/CoreSession.h"
-#include "experiment/RunLog.h"
+#include "experiment/LabSession.h"
 #include "forms/ULabaForm.h"
 #include "forms/UMainForm.h"
 #include "forms/widgets/TGauge.h"
@@ -67,22 +67,13 @@ inline QStringList ShownReadings(QWidget& form, const char* grid) {
   return rows;
 }
 
-// A shown lab work window, with the messages it would have shown.
+// A shown lab work window on the test's session, with the messages it would
+// have shown.
 struct LabSession {
-  kinetics::ExperimentState& state;
   QStringList messages;
   TLabaForm form;
 
-  // The window keeps its runs in `log`, which the test holds.
-  LabSession(kinetics::ExperimentState& sharedState, kinetics::RunLog& log)
-      : state(sharedState), form(state, log, recorder()) {
-    show();
-  }
-  // The window keeps its runs in a log of its own.
-  explicit LabSession(kinetics::ExperimentState& sharedState)
-      : state(sharedState), form(state, recorder()) {
-    show();
-  }
+  explicit LabSession(kinetics::LabSession& session) : form(session, recorder()) { show(); }
 
   template <class Widget> Widget* control(const char* name) { return Control<Widget>(form, name); }
   QAction* item(const char* name) { return control<QAction>(name); }

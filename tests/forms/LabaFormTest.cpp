@@ -49,13 +49,15 @@ protected:
 class LabaFormTest : public QObject {
   Q_OBJECT
 
-  kinetics::ExperimentState state;
+  // One session for the whole run of the tests, as the program has one.
+  kinetics::LabSession session{1};
+  const kinetics::ExperimentState& state = session.State();
 
 private slots:
   void cleanup() { kinetics::SetLocaleDecimalSeparator('.'); }
 
   void freshWindowIsIdle() {
-    LabSession lab(state);
+    LabSession lab(session);
     QCOMPARE(lab.t()->text(), QString());
     QVERIFY(!lab.control<QCheckBox>("Accel")->isChecked());
     QCOMPARE(lab.control<TRadioGroup>("Catalyst")->itemIndex(), -1);
@@ -83,7 +85,7 @@ private slots:
   }
 
   void firstStartWithEmptyBoxRunsAt283() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.start(QString(), WithoutCatalyst, FirstOrder);
     QCOMPARE(lab.messages, QStringList{BadTemperature});
     QCOMPARE(lab.t()->text(), QStringLiteral("283"));
@@ -98,7 +100,7 @@ private slots:
   }
 
   void startWithoutCatalystChangesNothing() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.type(QStringLiteral("300,5"));
     const kinetics::ExperimentState before = state;
     lab.click("StartButton");
@@ -115,7 +117,7 @@ private slots:
 
   void readingAtOnceWritesTheLocaleFormat() {
     kinetics::SetLocaleDecimalSeparator(',');
-    LabSession lab(state);
+    LabSession lab(session);
     lab.start(QStringLiteral("300.5"), WithCatalyst, SecondOrder);
     QCOMPARE(lab.messages, QStringList());
     QCOMPARE(lab.t()->text(), QStringLiteral("300,5"));
@@ -126,7 +128,7 @@ private slots:
   }
 
   void fifthReadingStopsTheRunOneTickLater() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     for (int row = 1; row <= 5; ++row) {
       QVERIFY(lab.tick());
@@ -141,7 +143,7 @@ private slots:
   }
 
   void runWithoutReadingsStopsAt300() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.control<QCheckBox>("Accel")->setChecked(true);
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     QCOMPARE(lab.timer()->interval(), 100);
@@ -157,7 +159,7 @@ private slots:
   }
 
   void resetDuringARunEmptiesTheTable() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.start(QStringLiteral("350"), WithCatalyst, FirstOrder);
     QVERIFY(lab.tick(3));
     lab.click("WriteButton");
@@ -179,7 +181,7 @@ private slots:
   }
 
   void resetAfterAFullTableEmptiesEveryRow() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     for (int row = 1; row <= 5; ++row) {
       QVERIFY(lab.tick());
@@ -196,7 +198,7 @@ private slots:
   void closingDuringARunEndsIt() {
     QPointer<QTimer> timer;
     {
-      LabSession lab(state);
+      LabSession lab(session);
       lab.control<QCheckBox>("Accel")->setChecked(true);
       lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
       QVERIFY(lab.tick(4));
@@ -205,7 +207,7 @@ private slots:
     }
     QVERIFY2(timer.isNull(), "the timer dies with its window, so no tick can follow");
 
-    LabSession next(state);
+    LabSession next(session);
     QCOMPARE(next.t()->text(), QString());
     QVERIFY(!next.control<QCheckBox>("Accel")->isChecked());
     QCOMPARE(next.control<TRadioGroup>("Catalyst")->itemIndex(), -1);
@@ -216,7 +218,7 @@ private slots:
   }
 
   void tabRunsThroughTheControlsInOrder() {
-    LabSession lab(state);
+    LabSession lab(session);
     QApplication::setActiveWindow(&lab.form);
     const auto chain = [&] {
       lab.t()->setFocus();
@@ -240,7 +242,7 @@ private slots:
   }
 
   void escapeDoesNotClose() {
-    LabSession lab(state);
+    LabSession lab(session);
     QVERIFY(QTest::qWaitForWindowExposed(&lab.form));
     QTest::keyClick(lab.t(), Qt::Key_Escape);
     QVERIFY(lab.form.isVisible());
@@ -248,7 +250,7 @@ private slots:
   }
 
   void enterPressesOnlyAFocusedButton() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.choose("Catalyst", WithoutCatalyst);
     lab.type(QStringLiteral("300"));
     QTest::keyClick(lab.t(), Qt::Key_Return);
@@ -275,7 +277,7 @@ private slots:
   void onlyReturnAndEnterPressAFocusedButton() {
     QFETCH(int, key);
     QFETCH(bool, starts);
-    LabSession lab(state);
+    LabSession lab(session);
     lab.choose("Catalyst", WithoutCatalyst);
     lab.type(QStringLiteral("300"));
     lab.button("StartButton")->setFocus();
@@ -284,7 +286,7 @@ private slots:
   }
 
   void noCaptionIsCutOff() {
-    LabSession lab(state);
+    LabSession lab(session);
     lab.control<QCheckBox>("Accel")->setChecked(true);
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     QVERIFY(lab.tick(300)); // the longest time caption
@@ -299,7 +301,7 @@ private slots:
   // A tick repaints the time and, when its percentage moves, the gauge:
   // nothing behind them and no relayout.
   void tickRepaintsOnlyWhatChanged() {
-    LabSession lab(state);
+    LabSession lab(session);
     QVERIFY(QTest::qWaitForWindowExposed(&lab.form));
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     // The window's own timer stays out of the count; the ticks come by hand.
@@ -323,7 +325,7 @@ private slots:
   }
 
   void windowIsFixedWithCloseBoxOnly() {
-    LabSession lab(state);
+    LabSession lab(session);
     QCOMPARE(lab.form.size(), QSize(330, 382));
     QCOMPARE(lab.form.minimumSize(), lab.form.maximumSize());
     const Qt::WindowFlags flags = lab.form.windowFlags();

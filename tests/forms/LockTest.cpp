@@ -51,7 +51,9 @@ class LockTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir settingsDir;
-  kinetics::ExperimentState state;
+  // One session for the whole run of the tests, as the program has one.
+  kinetics::LabSession session{1};
+  const kinetics::ExperimentState& state = session.State();
   std::unique_ptr<TMainForm> main;
   std::unique_ptr<TFormForPasswd> passwordForm;
 
@@ -93,7 +95,7 @@ private slots:
     // Quoted, as the hash holds commas that would otherwise read as a list.
     configure(QStringLiteral("[General]\nAnswerPassword=\"%1\"\n")
                   .arg(QString::fromStdString(kinetics::HashPassword(TeacherPassword))));
-    main = std::make_unique<TMainForm>(state);
+    main = std::make_unique<TMainForm>(session);
     passwordForm = std::make_unique<TFormForPasswd>();
     MainForm = main.get();
     FormForPasswd = passwordForm.get();

@@ -56,7 +56,9 @@ LogView ReadAndClose(TLogForm* form) {
 class LogFormTest : public QObject {
   Q_OBJECT
 
-  kinetics::ExperimentState state;
+  // One session for the whole run of the tests, as the program has one.
+  kinetics::LabSession session{1};
+  const kinetics::ExperimentState& state = session.State();
 
 private slots:
   void cleanup() {
@@ -79,9 +81,10 @@ private slots:
   }
 
   void logSurvivesAReopenedLabWindow() {
-    kinetics::RunLog log;
+    kinetics::LabSession fresh{1};
+    const kinetics::RunLog& log = fresh.Log();
     QStringList messages;
-    TMainForm main(state, log, [&](const QString& text) { messages << text; });
+    TMainForm main(fresh, [&](const QString& text) { messages << text; });
     main.show();
     QStringList firstRun, secondRun;
 
@@ -133,9 +136,10 @@ private slots:
   }
 
   void plotShowsTheChosenRuns() {
-    kinetics::RunLog log;
+    kinetics::LabSession fresh{1};
+    const kinetics::RunLog& log = fresh.Log();
     {
-      LabSession lab(state, log);
+      LabSession lab(fresh);
       lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
       lab.takeReadings(2);
       lab.click("ClearButton");
@@ -172,9 +176,10 @@ private slots:
   }
 
   void tabRunsFromTheTableThroughTheButtons() {
-    kinetics::RunLog log;
+    kinetics::LabSession fresh{1};
+    const kinetics::RunLog& log = fresh.Log();
     {
-      LabSession lab(state, log);
+      LabSession lab(fresh);
       lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
       lab.takeReadings(1);
     }

@@ -20,11 +20,13 @@
 class MainFormTest : public QObject {
   Q_OBJECT
 
-  kinetics::ExperimentState state;
+  // One session for the whole run of the tests, as the program has one.
+  kinetics::LabSession session{1};
+  const kinetics::ExperimentState& state = session.State();
 
 private slots:
   void mainWindowHasItsDesignedLook() {
-    TMainForm main(state);
+    TMainForm main(session);
     QCOMPARE(main.size(), QSize(274, 275));
     QCOMPARE(main.windowTitle(), QStringLiteral("Лабораторные работы по химии"));
     auto* picture = main.findChild<QLabel*>(QStringLiteral("Chemistry"));
@@ -45,7 +47,7 @@ private slots:
   }
   void labOpensBesideTheMainWindow() {
     QFETCH(QPoint, position);
-    TMainForm main(state);
+    TMainForm main(session);
     main.move(position);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -63,7 +65,7 @@ private slots:
   }
 
   void everyOpeningIsAFreshWindow() {
-    TMainForm main(state);
+    TMainForm main(session);
     main.show();
     WhileLabIsOpen(main, [&](TLabaForm& lab) {
       QTest::keyClicks(lab.findChild<QLineEdit*>(QStringLiteral("t")), QStringLiteral("350"));
@@ -75,7 +77,7 @@ private slots:
 
   void manyOpeningsWithRunsGoingLeaveNothingBehind() {
     QStringList messages;
-    TMainForm main(state, [&](const QString& text) { messages << text; });
+    TMainForm main(session, [&](const QString& text) { messages << text; });
     main.show();
     const qsizetype widgetsBefore = QApplication::allWidgets().size();
     for (int opening = 0; opening < 25; ++opening) {
@@ -100,7 +102,7 @@ private slots:
   }
 
   void answersItemIsGreyedAtStart() {
-    TMainForm main(state);
+    TMainForm main(session);
     auto* answers = main.findChild<QAction*>(QStringLiteral("N2"));
     QVERIFY(answers != nullptr);
     QVERIFY(!answers->isEnabled());
@@ -110,7 +112,7 @@ private slots:
   }
 
   void popupOpensOnlyOnARightClick() {
-    TMainForm main(state);
+    TMainForm main(session);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     auto* picture = main.findChild<QLabel*>(QStringLiteral("Chemistry"));

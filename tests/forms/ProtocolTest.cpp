@@ -115,7 +115,9 @@ private:
 class ProtocolTest : public QObject {
   Q_OBJECT
 
-  kinetics::ExperimentState state;
+  // One session for the whole run of the tests, as the program has one.
+  kinetics::LabSession session{1};
+  const kinetics::ExperimentState& state = session.State();
   QTemporaryDir documents;
 
   // Saves through the menu, answering the name prompt and the save dialog;
@@ -172,8 +174,8 @@ private slots:
   void pdfHoldsTheStudentTheRunsAndTheChecksButNotTheDrawnOrder() {
     QFETCH(bool, checked);
     kinetics::SetLocaleDecimalSeparator(',');
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     // Two runs, read every 17 s, so that no time is a row's number.
     lab.start(QStringLiteral("300.5"), WithCatalyst, RandomOrder);
     lab.takeReadings(3, 17);
@@ -182,11 +184,13 @@ private slots:
     lab.start(QStringLiteral("340"), WithoutCatalyst, RandomOrder);
     lab.takeReadings(2, 17);
     const QStringList secondRun = ShownReadings(lab.form, "Results");
+    // Run 1 has ended; its k is about 1,5E-02, so this claim is wrong whatever
+    // order was drawn.
     const QString checkLine =
-        QStringLiteral("Проверка k, опыт 2: первый, k = 1,80E-03 — неверно, попытка 1 из 3");
+        QStringLiteral("Проверка k, опыт 1: первый, k = 1,80E-03 — неверно, попытка 1 из 3");
     if (checked) {
-      log.AddCheck({kinetics::CheckKind::RateConstant, 2, 0, 0, "1,80E-03", false, 1,
-                    checkLine.toStdString()});
+      QCOMPARE(fresh.CheckRateConstant(1, FirstOrder, "1,80E-03").outcome,
+               kinetics::CheckOutcome::Wrong);
     }
 
     const QDate before = QDate::currentDate();
@@ -257,8 +261,8 @@ private slots:
   void proposedNameHoldsTheStudentsFirstWord() {
     QFETCH(QString, student);
     QFETCH(QString, word);
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     lab.takeReadings(1);
     const QString expected = QStringLiteral("Протокол ЛР1 %1%2.pdf")
@@ -268,8 +272,8 @@ private slots:
   }
 
   void typedNameWithoutSuffixGetsPdf() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     lab.takeReadings(1);
     save(lab, QStringLiteral("Протокол Петров"));
@@ -283,8 +287,8 @@ private slots:
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
       QSKIP("pdfinfo (poppler-utils) is not installed");
     }
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     lab.takeReadings(1);
     const QString printed = QDir(documents.path()).filePath(QStringLiteral("printed.pdf"));
@@ -308,8 +312,8 @@ private slots:
   }
 
   void cancelledSaveLeavesNothing() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     lab.takeReadings(1);
     QVERIFY(!save(lab, QString()).isEmpty());
@@ -318,8 +322,8 @@ private slots:
   }
 
   void unwritableFolderGivesTheReasonAndNoFile() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     lab.takeReadings(1);
     // A folder that cannot take a file, even for root: its place holds a file.

@@ -34,7 +34,9 @@ QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 class ReadingsMenuTest : public QObject {
   Q_OBJECT
 
-  kinetics::ExperimentState state;
+  // One session for the whole run of the tests, as the program has one.
+  kinetics::LabSession session{1};
+  const kinetics::ExperimentState& state = session.State();
 
 private slots:
   void cleanup() {
@@ -44,8 +46,8 @@ private slots:
   }
 
   void itemsComeInOrderWithShortcutsAndNames() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     QMenu* menu = ReadingsPopUp(lab.form);
     QVERIFY(menu != nullptr);
     const QStringList texts{QStringLiteral("Копировать показания"),
@@ -90,8 +92,8 @@ private slots:
     QFETCH(QString, then);
     QFETCH(bool, copy);
     QFETCH(bool, protocol);
-    kinetics::RunLog log;
-    auto lab = std::make_unique<LabSession>(state, log);
+    kinetics::LabSession fresh{1};
+    auto lab = std::make_unique<LabSession>(fresh);
     if (readings >= 0) {
       lab->start(QStringLiteral("300"), WithCatalyst, FirstOrder);
       lab->takeReadings(readings);
@@ -102,7 +104,7 @@ private slots:
       lab->tick(300);
     } else if (then == "reopen") {
       lab.reset();
-      lab = std::make_unique<LabSession>(state, log);
+      lab = std::make_unique<LabSession>(fresh);
     }
     QCOMPARE(lab->item("CopyReadingsItem")->isEnabled(), copy);
     QVERIFY(lab->item("RunLogItem")->isEnabled());
@@ -147,8 +149,9 @@ private slots:
       write(userFile, user);
     }
 
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     lab.takeReadings(1);
     QAction* check = lab.item("CheckItem");
@@ -171,8 +174,8 @@ private slots:
     QFETCH(bool, reopen);
     QFETCH(QString, title);
     QFETCH(QString, legend);
-    kinetics::RunLog log;
-    auto lab = std::make_unique<LabSession>(state, log);
+    kinetics::LabSession fresh{1};
+    auto lab = std::make_unique<LabSession>(fresh);
     lab->start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     lab->takeReadings(1);
     lab->click("ClearButton");
@@ -180,7 +183,7 @@ private slots:
     lab->takeReadings(2);
     if (reopen) {
       lab.reset();
-      lab = std::make_unique<LabSession>(state, log);
+      lab = std::make_unique<LabSession>(fresh);
     }
     QString description;
     QString shownTitle;
@@ -219,8 +222,8 @@ private slots:
     QFETCH(bool, running);
     QFETCH(bool, byKeyboard);
     QFETCH(bool, opens);
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     if (running) {
       lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     }
@@ -252,8 +255,8 @@ private slots:
   }
 
   void shiftF10OpensTheMenuLikeTheMenuKey() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     QWidget* start = lab.control<QWidget>("StartButton");
     start->setFocus();
     QTest::keyClick(start, Qt::Key_F10, Qt::ShiftModifier);
@@ -271,8 +274,8 @@ private slots:
 
   void ctrlCCopiesTheCurrentRunAsPlainText() {
     kinetics::SetLocaleDecimalSeparator(',');
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300.5"), WithCatalyst, RandomOrder);
     lab.takeReadings(2);
     ClearClipboard();
@@ -294,8 +297,8 @@ private slots:
   }
 
   void ctrlCInTheEditBoxCopiesTheSelection() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     auto* box = lab.control<QLineEdit>("t");
     QTest::keyClicks(box, QStringLiteral("312,5"));
     box->setSelection(0, 3);
@@ -305,8 +308,8 @@ private slots:
   }
 
   void greyedShortcutDoesNothing() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     ClearClipboard();
     lab.control<QWidget>("StartButton")->setFocus();
     QTest::keyClick(&lab.form, Qt::Key_C, Qt::ControlModifier);
@@ -317,8 +320,8 @@ private slots:
   }
 
   void ctrlJOpensTheLog() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
     QString title;
     bool modal = false;
     WhenShown<TLogForm>([&](TLogForm* form) {
@@ -332,8 +335,9 @@ private slots:
   }
 
   void printAsksForTheStudentOnceThenPreviews() {
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    const kinetics::RunLog& log = fresh.Log();
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithoutCatalyst, SecondOrder);
     lab.takeReadings(1);
 
@@ -373,8 +377,9 @@ private slots:
   void emptyOrCancelledNameEndsTheAction() {
     QFETCH(QString, answer);
     QFETCH(bool, accept);
-    kinetics::RunLog log;
-    LabSession lab(state, log);
+    kinetics::LabSession fresh{1};
+    const kinetics::RunLog& log = fresh.Log();
+    LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithoutCatalyst, SecondOrder);
     lab.takeReadings(1);
     for (const char* item : {"PrintProtocolItem", "SaveProtocolItem"}) {

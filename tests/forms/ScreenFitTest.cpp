@@ -16,7 +16,9 @@
 class ScreenFitTest : public QObject {
   Q_OBJECT
 
-  kinetics::ExperimentState state;
+  // One session for the whole run of the tests, as the program has one.
+  kinetics::LabSession session{1};
+  const kinetics::ExperimentState& state = session.State();
 
   static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
@@ -54,7 +56,7 @@ private slots:
   }
 
   void mainWindowStartsOnTheScreen() {
-    TMainForm main(state, [](const QString&) {});
+    TMainForm main(session, [](const QString&) {});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY2(available().contains(main.frameGeometry()), "the main window is off the screen");
@@ -66,7 +68,7 @@ private slots:
 
   // Beside the main window whenever it fits there, else whole on the screen.
   void labWindowOpensBesideOrOnTheScreen() {
-    TMainForm main(state, [](const QString&) {});
+    TMainForm main(session, [](const QString&) {});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QRect lab;

@@ -49,8 +49,8 @@ inline void ExpectSameWork(const kinetics::journal::WorkContent& content,
     EXPECT_EQ(kinetics::FormatDate(got.start) + " " + kinetics::FormatClockTime(got.start),
               kinetics::FormatDate(want.start) + " " + kinetics::FormatClockTime(want.start));
     EXPECT_EQ(got.temperatureText, want.temperatureText);
-    EXPECT_EQ(got.catalystIndex, want.catalystIndex);
-    EXPECT_EQ(got.orderIndex, want.orderIndex);
+    EXPECT_EQ(got.catalyst, want.catalyst);
+    EXPECT_EQ(got.order, want.order);
     EXPECT_EQ(got.ended, want.ended);
     EXPECT_EQ(got.model.reactionOrder, want.model.reactionOrder);
     EXPECT_EQ(got.model.rateConstant, want.model.rateConstant);
@@ -71,7 +71,7 @@ inline void ExpectSameWork(const kinetics::journal::WorkContent& content,
     EXPECT_EQ(got.kind, want.kind);
     EXPECT_EQ(got.run, want.run);
     EXPECT_EQ(got.secondRun, want.secondRun);
-    EXPECT_EQ(got.orderIndex, want.orderIndex);
+    EXPECT_EQ(got.claimedOrder, want.claimedOrder);
     EXPECT_EQ(got.typedText, want.typedText);
     EXPECT_EQ(got.correct, want.correct);
     EXPECT_EQ(got.attempt, want.attempt);

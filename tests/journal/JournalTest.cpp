@@ -59,7 +59,7 @@ std::int64_t CountOn(const std::string& path, const std::string& sql) {
 }
 
 CheckAttempt Check(CheckKind kind, int run, int secondRun, bool correct, std::string typed) {
-  return {kind, run, secondRun, 1, typed, correct, 1, "Проверка: " + typed};
+  return {kind, run, secondRun, Order::Second, typed, correct, 1, "Проверка: " + typed};
 }
 
 class JournalTest : public ::testing::Test, protected CoreSession {
@@ -101,11 +101,15 @@ TEST_F(JournalTest, GivesBackEveryKindOfEntryAsItWasWritten) {
   Start(WithoutCatalyst, RandomOrder, "", {2026, 3, 9, 10, 31, 0}); // at the fallback
   TakeReadings(2, 30);
   record();
-  log.EndRun(RunEnd::Reset);
+  Reset();
   record();
-  log.AddCheck(Check(CheckKind::RateConstant, 1, 0, true, "0,0011"));
-  log.AddCheck(Check(CheckKind::ActivationEnergy, 1, 2, false, "1.6e4"));
-  log.SetStudent("Ёлкина А. \"Б\" 'В', гр. 11-2");
+  // Checks of every field's kind, whatever a verdict would be: brought in as a
+  // store brings a log back, every run having ended.
+  RunLogContents checked = log.Contents();
+  checked.checks.push_back(Check(CheckKind::RateConstant, 1, 0, true, "0,0011"));
+  checked.checks.push_back(Check(CheckKind::ActivationEnergy, 1, 2, false, "1.6e4"));
+  session.RestoreLog(std::move(checked));
+  session.SetStudent("Ёлкина А. \"Б\" 'В', гр. 11-2");
   record();
   Start(WithCatalyst, SecondOrder, "1e3", {2026, 3, 9, 23, 59, 59});
   TakeReadings(3, 7);
@@ -127,10 +131,11 @@ TEST_F(JournalTest, ContinuesAnOfferedWorkAndDeclinedWorksAreNotOfferedAgain) {
     ASSERT_TRUE(opened.offer.has_value());
     opened.journal->Continue();
     for (const RunEntry& run : opened.offer->content.runs) {
-      Start(run.catalystIndex, run.orderIndex, run.temperatureText, run.start);
+      Start(static_cast<int>(run.catalyst), static_cast<int>(run.order), run.temperatureText,
+            run.start);
       TakeReadings(static_cast<int>(run.readings.size()), 10);
     }
-    log.EndRun(RunEnd::WindowClosed); // restored: the run left going has ended
+    Close(); // restored: the run left going has ended
     Start(WithoutCatalyst, SecondOrder, "350");
     TakeReadings(1, 10);
     ASSERT_EQ(opened.journal->Record(log, Noon + 2 * Minute), WriteOutcome::Written);

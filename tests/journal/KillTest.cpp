@@ -55,23 +55,25 @@ public:
       m_session.Record();
     } else if (choice < 15) {
       if (m_session.TickTo(m_session.state.ElapsedSeconds + 1 + Draw(60))) {
-        m_session.log.EndRun(RunEnd::TimeLimit);
         m_going = false;
       }
     } else if (choice == 15) {
-      m_session.log.EndRun(RunEnd::Reset);
+      m_session.Reset();
       m_going = false;
     } else if (choice == 16) {
-      m_session.log.EndRun(RunEnd::WindowClosed);
+      m_session.Close();
       m_going = false;
     } else if (choice == 17) {
-      m_session.log.SetStudent("Студент " + std::to_string(Draw(1000)));
+      m_session.session.SetStudent("Студент " + std::to_string(Draw(1000)));
     } else {
+      // A check of the last ended runs; one the session refuses changes nothing.
       const int runs = static_cast<int>(m_session.log.Runs().size());
-      const bool energy = choice == 19 && runs >= 2;
-      m_session.log.AddCheck({energy ? CheckKind::ActivationEnergy : CheckKind::RateConstant, runs,
-                              energy ? runs - 1 : 0, Draw(2), std::to_string(Draw(99)),
-                              Draw(2) == 1, 1 + Draw(3), "строка " + std::to_string(Draw(99))});
+      const std::string typed = std::to_string(Draw(99));
+      if (choice == 19 && runs >= 2) {
+        m_session.session.CheckActivationEnergy(runs, runs - 1, typed);
+      } else {
+        m_session.session.CheckRateConstant(runs, Draw(2), typed);
+      }
     }
   }
 
