@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>PlotTexts</name>
+    <message>
+        <source>ln C от t</source>
+        <translation>ln C vs t</translation>
+    </message>
+    <message>
+        <source>1/C от t</source>
+        <translation>1/C vs t</translation>
+    </message>
+    <message>
+        <source>C от t</source>
+        <translation>C vs t</translation>
+    </message>
+    <message>
+        <source>t, c</source>
+        <translation>t, s</translation>
+    </message>
+    <message>
+        <source>1/C, л/моль</source>
+        <translation>1/C, l/mol</translation>
+    </message>
+    <message>
+        <source>C, моль/л</source>
+        <translation>C, mol/l</translation>
+    </message>
+    <message>
+        <source>опыт %1, T = %2</source>
+        <translation>run %1, T = %2</translation>
+    </message>
+    <message>
+        <source>точка с C = 0 не показана</source>
+        <translation>point with C = 0 not shown</translation>
+    </message>
+    <message>
+        <source>точка с C = %1 не показана</source>
+        <translation>point with C = %1 not shown</translation>
+    </message>
+    <message>
+        <source>t = %1 c, C = %2</source>
+        <translation>t = %1 s, C = %2</translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <source>Unknown error</source>
@@ -302,18 +345,6 @@
     <message>
         <source>Вид</source>
         <translation>View</translation>
-    </message>
-    <message>
-        <source>C от t</source>
-        <translation>C vs t</translation>
-    </message>
-    <message>
-        <source>ln C от t</source>
-        <translation>ln C vs t</translation>
-    </message>
-    <message>
-        <source>1/C от t</source>
-        <translation>1/C vs t</translation>
     </message>
     <message>
         <source>Копировать рисунок</source>

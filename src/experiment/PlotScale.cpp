@@ -53,41 +53,7 @@ double ToDouble(long double value) {
   return static_cast<double>(std::clamp(value, -LargestDouble, LargestDouble));
 }
 
-// One note, worded as the course words it, however many points it covers.
-std::string ZeroNote() { return "точка с C = 0 не показана"; }
-
 } // namespace
-
-std::string_view ViewTitle(PlotView view) {
-  switch (view) {
-  case PlotView::LogConcentration:
-    return "ln C от t";
-  case PlotView::ReciprocalConcentration:
-    return "1/C от t";
-  case PlotView::Concentration:
-    break;
-  }
-  return "C от t";
-}
-
-// The "c" is Latin, as in the table's "t,[c]".
-std::string_view TimeAxisTitle() { return "t, c"; }
-
-std::string_view ValueAxisTitle(PlotView view) {
-  switch (view) {
-  case PlotView::LogConcentration:
-    return "ln C";
-  case PlotView::ReciprocalConcentration:
-    return "1/C, л/моль";
-  case PlotView::Concentration:
-    break;
-  }
-  return "C, моль/л";
-}
-
-std::string LegendText(const PlotSeries& series) {
-  return RunCaption(series.runNumber, series.temperatureText);
-}
 
 std::optional<double> ViewValue(PlotView view, double concentration) {
   long double value = concentration;
@@ -183,7 +149,7 @@ Plot BuildPlot(PlotView view, const std::vector<PlotSeries>& series) {
   bool any = false;
   long double timeHigh = 0, valueLow = 0, valueHigh = 0;
   int leftOutZeroes = 0;
-  std::vector<std::string> otherNotes;
+  std::vector<PlotNote> otherNotes;
   for (const PlotSeries& run : series) {
     std::vector<PlotCoordinate>& drawn = plot.points.emplace_back();
     for (const PlotPoint& point : run.points) {
@@ -192,7 +158,7 @@ Plot BuildPlot(PlotView view, const std::vector<PlotSeries>& series) {
         if (point.concentration == 0) {
           ++leftOutZeroes;
         } else {
-          otherNotes.push_back("точка с C = " + point.concentrationText + " не показана");
+          otherNotes.push_back({false, point.concentrationText});
         }
         continue;
       }
@@ -218,7 +184,7 @@ Plot BuildPlot(PlotView view, const std::vector<PlotSeries>& series) {
   plot.timeAxis = MakeAxis(0.0, static_cast<double>(std::max<long double>(timeHigh, 0)));
   plot.valueAxis = MakeAxis(static_cast<double>(valueLow), static_cast<double>(valueHigh));
   if (leftOutZeroes > 0) {
-    plot.notes.push_back(ZeroNote());
+    plot.notes.push_back({true, {}});
   }
   plot.notes.insert(plot.notes.end(), otherNotes.begin(), otherNotes.end());
   return plot;
@@ -231,36 +197,6 @@ PlotCoordinate ToPixels(const Plot& plot, const PixelRect& area, PlotCoordinate 
   };
   return {static_cast<double>(area.left + share(plot.timeAxis, data.x) * area.width),
           static_cast<double>(area.top + (1 - share(plot.valueAxis, data.y)) * area.height)};
-}
-
-std::string PlotDescription(const Plot& plot, const std::vector<PlotSeries>& series) {
-  std::string text;
-  const auto add = [&text](std::string_view part) {
-    if (!text.empty()) {
-      text += "; ";
-    }
-    text += part;
-  };
-  add(ViewTitle(plot.view));
-  add(TimeAxisTitle());
-  add(ValueAxisTitle(plot.view));
-  for (const PlotSeries& run : series) {
-    std::string part = LegendText(run);
-    bool first = true;
-    for (const PlotPoint& point : run.points) {
-      if (!ViewValue(plot.view, point.concentration)) {
-        continue;
-      }
-      part += first ? ": " : "; ";
-      part += "t = " + FormatSeconds(point.seconds) + " c, C = " + point.concentrationText;
-      first = false;
-    }
-    add(part);
-  }
-  for (const std::string& note : plot.notes) {
-    add(note);
-  }
-  return text;
 }
 
 } // namespace kinetics

@@ -3,16 +3,17 @@
 
 // The arithmetic of the plot of a student's own readings: the value each view
 // draws, the axes with their margins and ticks, the map from data to pixels,
-// and the texts the plot shows or hands to a screen reader. Nothing here
-// draws: a widget paints exactly what these functions answer.
+// and which points a view leaves out. Nothing here draws or words: a widget
+// paints exactly what these functions answer, in its own language.
 //
 // Each view plots a function of the concentration C (mol/l) against the time
 // t (s) since the run's start:
-//   "C от t"      C
-//   "ln C от t"   ln C   (no value for C = 0)
-//   "1/C от t"    1/C    (no value for C = 0: 1/C grows without bound, so no
-//                        finite scale holds the point and any place on the
-//                        plot would show a value it does not have)
+//   Concentration            C
+//   LogConcentration         ln C   (no value for C = 0)
+//   ReciprocalConcentration  1/C    (no value for C = 0: 1/C grows without
+//                                   bound, so no finite scale holds the point
+//                                   and any place on the plot would show a
+//                                   value it does not have)
 // A point without a finite value in a view is left out of that view, and the
 // plot says so in a note.
 
@@ -37,13 +38,6 @@ struct PlotSeries {
   std::string temperatureText; // as the run used it
   std::vector<PlotPoint> points;
 };
-
-std::string_view ViewTitle(PlotView view);
-std::string_view TimeAxisTitle();
-std::string_view ValueAxisTitle(PlotView view);
-
-// "опыт N, T = 300,5"
-std::string LegendText(const PlotSeries& series);
 
 // The value the view draws for C; nullopt where it has none as a finite double.
 std::optional<double> ViewValue(PlotView view, double concentration);
@@ -71,12 +65,21 @@ struct PlotCoordinate {
   double x = 0.0, y = 0.0;
 };
 
+// A point that a view leaves out. All points with C = 0 share one note, the
+// first; any other is named by its reading.
+struct PlotNote {
+  bool zero = false;
+  std::string concentrationText; // the reading, for a point other than C = 0
+
+  bool operator==(const PlotNote&) const = default;
+};
+
 // Everything a view of the plot shows.
 struct Plot {
   PlotView view = PlotView::Concentration;
   PlotAxis timeAxis, valueAxis;                    // time from t = 0 to the last point's t
   std::vector<std::vector<PlotCoordinate>> points; // drawn (t, value), one list per series
-  std::vector<std::string> notes; // about the points left out; empty when all are drawn
+  std::vector<PlotNote> notes; // about the points left out; empty when all are drawn
 };
 
 Plot BuildPlot(PlotView view, const std::vector<PlotSeries>& series);
@@ -89,10 +92,5 @@ struct PixelRect {
 // Maps data (t, value) into `area`: the axes' low ends at the bottom left,
 // their high ends at the top right.
 PlotCoordinate ToPixels(const Plot& plot, const PixelRect& area, PlotCoordinate data);
-
-// What the plot shows, as one text: the view, the axis titles, and each run's
-// legend with its drawn points in the table's texts, then the notes:
-// "C от t; t, c; C, моль/л; опыт 1, T = 300,5: t = 15 c, C = 9,48082877218E-01; …".
-std::string PlotDescription(const Plot& plot, const std::vector<PlotSeries>& series);
 
 } // namespace kinetics

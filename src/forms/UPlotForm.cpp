@@ -9,6 +9,7 @@
 
 #include "forms/CoreText.h"
 #include "forms/widgets/ClassicLook.h"
+#include "forms/widgets/PlotTexts.h"
 #include "forms/widgets/TPlot.h"
 #include "ui_UPlotForm.h"
 
@@ -18,11 +19,10 @@ TPlotForm::TPlotForm(std::vector<kinetics::PlotSeries> series, QWidget* parent)
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
 
-  // The views' names are the core's, as the plot's own titles are.
-  const auto title = [](kinetics::PlotView view) { return FromCore(kinetics::ViewTitle(view)); };
-  ui->ConcentrationView->setText(title(kinetics::PlotView::Concentration));
-  ui->LogarithmView->setText(title(kinetics::PlotView::LogConcentration));
-  ui->ReciprocalView->setText(title(kinetics::PlotView::ReciprocalConcentration));
+  // The views' names are the plot's own titles.
+  ui->ConcentrationView->setText(PlotTexts::ViewTitle(kinetics::PlotView::Concentration));
+  ui->LogarithmView->setText(PlotTexts::ViewTitle(kinetics::PlotView::LogConcentration));
+  ui->ReciprocalView->setText(PlotTexts::ViewTitle(kinetics::PlotView::ReciprocalConcentration));
   ui->ConcentrationView->setChecked(true);
   ui->Plot->setView(kinetics::PlotView::Concentration);
   setWindowTitle(TitleFor(series));

@@ -266,7 +266,7 @@ struct PlotCase {
   PlotView view;
   std::vector<PlotSeries> series;
   std::vector<std::vector<PlotCoordinate>> points;
-  std::vector<std::string> notes;
+  std::vector<PlotNote> notes;
 };
 
 class BuildPlotTest : public ::testing::TestWithParam<PlotCase> {};
@@ -324,28 +324,28 @@ INSTANTIATE_TEST_SUITE_P(
                  PlotView::LogConcentration,
                  {FirstRun(), RunWithZero()},
                  {{{0, 0.0}, {60, -Ln2}, {120, -2 * Ln2}}, {{30, -3 * Ln2}}},
-                 {"точка с C = 0 не показана"}},
+                 {{true, {}}}},
         PlotCase{"reciprocal_leaves_the_zero_out",
                  PlotView::ReciprocalConcentration,
                  {FirstRun(), RunWithZero()},
                  {{{0, 1.0}, {60, 2.0}, {120, 4.0}}, {{30, 8.0}}},
-                 {"точка с C = 0 не показана"}},
+                 {{true, {}}}},
         PlotCase{"several_zeroes_in_one_note",
                  PlotView::LogConcentration,
                  {RunWithZero(), RunWithZero()},
                  {{{30, -3 * Ln2}}, {{30, -3 * Ln2}}},
-                 {"точка с C = 0 не показана"}},
+                 {{true, {}}}},
         PlotCase{
             "reciprocal_beyond_double_named_by_its_text",
             PlotView::ReciprocalConcentration,
             {{3, "9000", {{30, 0.5, "5,00000000000E-01"}, {60, Smallest, "4,94065645841E-324"}}}},
             {{{30, 2.0}}},
-            {"точка с C = 4,94065645841E-324 не показана"}},
+            {{false, "4,94065645841E-324"}}},
         PlotCase{"nothing_drawable_keeps_a_whole_run_frame",
                  PlotView::LogConcentration,
                  {{4, "9000", {{90, 0.0, "0,00000000000E+00"}}}},
                  {{}},
-                 {"точка с C = 0 не показана"}}),
+                 {{true, {}}}}),
     CaseName{});
 
 TEST(BuildPlot, TimeAxisReachesBackToTheStart) {
@@ -412,33 +412,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, Largest},
                   {110, 20}}),
     CaseName{});
-
-TEST(PlotTexts, TitlesAndLegend) {
-  EXPECT_EQ(ViewTitle(PlotView::Concentration), "C от t");
-  EXPECT_EQ(ViewTitle(PlotView::LogConcentration), "ln C от t");
-  EXPECT_EQ(ViewTitle(PlotView::ReciprocalConcentration), "1/C от t");
-  EXPECT_EQ(TimeAxisTitle(), "t, c");
-  EXPECT_EQ(ValueAxisTitle(PlotView::Concentration), "C, моль/л");
-  EXPECT_EQ(ValueAxisTitle(PlotView::LogConcentration), "ln C");
-  EXPECT_EQ(ValueAxisTitle(PlotView::ReciprocalConcentration), "1/C, л/моль");
-  EXPECT_EQ(LegendText(FirstRun()), "опыт 1, T = 300,5");
-}
-
-TEST(PlotTexts, DescriptionHoldsViewTitlesLegendsAndPoints) {
-  const std::vector<PlotSeries> runs{FirstRun(), RunWithZero()};
-  EXPECT_EQ(PlotDescription(BuildPlot(PlotView::Concentration, runs), runs),
-            "C от t; t, c; C, моль/л; "
-            "опыт 1, T = 300,5: t = 0 c, C = 1,00000000000E+00; t = 60 c, C = 5,00000000000E-01; "
-            "t = 120 c, C = 2,50000000000E-01; "
-            "опыт 2, T = 9000: t = 30 c, C = 1,25000000000E-01; t = 90 c, C = 0,00000000000E+00");
-  EXPECT_EQ(
-      PlotDescription(BuildPlot(PlotView::LogConcentration, {RunWithZero()}), {RunWithZero()}),
-      "ln C от t; t, c; ln C; опыт 2, T = 9000: t = 30 c, C = 1,25000000000E-01; "
-      "точка с C = 0 не показана");
-  const std::vector<PlotSeries> zeroOnly{{4, "9000", {{90, 0.0, "0,00000000000E+00"}}}};
-  EXPECT_EQ(PlotDescription(BuildPlot(PlotView::ReciprocalConcentration, zeroOnly), zeroOnly),
-            "1/C от t; t, c; 1/C, л/моль; опыт 4, T = 9000; точка с C = 0 не показана");
-}
 
 } // namespace
 } // namespace kinetics

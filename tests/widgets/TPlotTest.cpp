@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "PixelProbe.h"
+#include "forms/widgets/PlotTexts.h"
 
 namespace {
 
@@ -108,8 +109,7 @@ private slots:
     QCOMPARE(plot.view(), kinetics::PlotView::Concentration);
     plot.setView(kinetics::PlotView::ReciprocalConcentration);
     QCOMPARE(plot.plot().view, kinetics::PlotView::ReciprocalConcentration);
-    QCOMPARE(plot.accessibleDescription(),
-             QString::fromStdString(kinetics::PlotDescription(plot.plot(), TwoRuns())));
+    QCOMPARE(plot.accessibleDescription(), PlotTexts::Description(plot.plot(), TwoRuns()));
     QVERIFY(plot.accessibleDescription().startsWith(QStringLiteral("1/C от t; t, c; 1/C, л/моль")));
 
     // What the widget shows is what RenderPlot copies, inside its border.

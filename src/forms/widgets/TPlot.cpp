@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 
+#include "forms/widgets/PlotTexts.h"
+
 namespace {
 
 QString Text(std::string_view text) {
@@ -93,7 +95,7 @@ std::vector<LegendEntry> LayOutLegend(const Metrics& m, const QRectF& area,
   double y = area.top() + m.gap();
   height = 0;
   for (const kinetics::PlotSeries& run : series) {
-    const QString text = Text(kinetics::LegendText(run));
+    const QString text = PlotTexts::LegendText(run);
     const double width = m.marker() + m.gap() + m.font.horizontalAdvance(text);
     if (x > area.left() + m.gap() && x + width > area.right() - m.gap()) {
       x = area.left() + m.gap();
@@ -187,15 +189,15 @@ void PaintPlot(QPainter& painter, const QRectF& area, const kinetics::Plot& plot
   // Axis titles: the value's above the frame, the time's under its numbers.
   painter.drawText(QRectF(area.left() + m.gap(), frame.top() - m.gap() - m.line(),
                           area.width() - 2 * m.gap(), m.line()),
-                   Qt::AlignLeft | Qt::AlignVCenter, Text(kinetics::ValueAxisTitle(plot.view)));
+                   Qt::AlignLeft | Qt::AlignVCenter, PlotTexts::ValueAxisTitle(plot.view));
   painter.drawText(
       QRectF(frame.left(), frame.bottom() + m.tick() + m.line(), frame.width(), m.line()),
-      Qt::AlignRight | Qt::AlignVCenter, Text(kinetics::TimeAxisTitle()));
+      Qt::AlignRight | Qt::AlignVCenter, PlotTexts::TimeAxisTitle());
   for (std::size_t i = 0; i < plot.notes.size(); ++i) {
     painter.drawText(QRectF(area.left() + m.gap(),
                             frame.bottom() + m.tick() + (2 + static_cast<double>(i)) * m.line(),
                             area.width() - 2 * m.gap(), m.line()),
-                     Qt::AlignLeft | Qt::AlignVCenter, Text(plot.notes[i]));
+                     Qt::AlignLeft | Qt::AlignVCenter, PlotTexts::Note(plot.notes[i]));
   }
 
   painter.setRenderHint(QPainter::Antialiasing);
@@ -203,7 +205,7 @@ void PaintPlot(QPainter& painter, const QRectF& area, const kinetics::Plot& plot
     DrawMarker(painter, legend[s].marker, m.marker(), s, m.pen());
     painter.setPen(inkPen);
     painter.drawText(legend[s].text, Qt::AlignLeft | Qt::AlignVCenter,
-                     Text(kinetics::LegendText(series[s])));
+                     PlotTexts::LegendText(series[s]));
   }
   painter.setClipRect(frame);
   for (std::size_t s = 0; s < plot.points.size(); ++s) {
@@ -262,7 +264,7 @@ QSize TPlot::sizeHint() const { return QSize(420, 300); }
 
 void TPlot::rebuild() {
   m_plot = kinetics::BuildPlot(m_plot.view, m_series);
-  setAccessibleDescription(QString::fromStdString(kinetics::PlotDescription(m_plot, m_series)));
+  setAccessibleDescription(PlotTexts::Description(m_plot, m_series));
   update();
 }
 
