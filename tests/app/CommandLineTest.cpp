@@ -51,6 +51,7 @@ private slots:
   void program_data();
   void program();
   void qtOptionsReachTheApplication();
+  void startsInAPlainX11Session();
 };
 
 void TestCommandLine::readCommandLine_data() {
@@ -283,6 +284,38 @@ void TestCommandLine::qtOptionsReachTheApplication() {
   QVERIFY(process.waitForStarted(Timeout));
   // Still running: it neither refused the options nor found no display.
   QVERIFY2(!process.waitForFinished(3000), process.readAllStandardError().constData());
+  process.terminate();
+  QVERIFY(process.waitForFinished(Timeout));
+  QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(process.exitCode(), 0);
+}
+
+// With DISPLAY alone, as an X11 desktop starts a program, the program tries
+// X11 and opens there; what Qt said while it tried (an unknown style, here)
+// is shown once the platform is up. The virtual screen is the one
+// tests/on-virtual-screen starts: never the machine's own display.
+void TestCommandLine::startsInAPlainX11Session() {
+  const QString display = qEnvironmentVariable("KINETICS_VIRTUAL_DISPLAY");
+  if (display.isEmpty()) {
+    QSKIP("needs the virtual screen of tests/on-virtual-screen (app_command_line_x11_tests)");
+  }
+  const QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  QProcessEnvironment environment = NoDisplayEnvironment(runtime);
+  environment.insert(QStringLiteral("DISPLAY"), display);
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setReadChannel(QProcess::StandardError); // for waitForReadyRead
+  process.start(Program, {"-style", "NoSuchStyle"});
+  QVERIFY(process.waitForStarted(Timeout));
+  QByteArray err;
+  const QByteArray warning = "invalid style override 'NoSuchStyle'";
+  while (!err.contains(warning) && process.waitForReadyRead(Timeout)) {
+    err += process.readAllStandardError();
+  }
+  err += process.readAllStandardError();
+  QVERIFY2(process.state() == QProcess::Running, err.constData());
+  QVERIFY2(err.contains(warning), err.constData());
   process.terminate();
   QVERIFY(process.waitForFinished(Timeout));
   QCOMPARE(process.exitStatus(), QProcess::NormalExit);
