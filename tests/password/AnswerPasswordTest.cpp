@@ -50,6 +50,8 @@ private slots:
   void initTestCase();
   void init();
 
+  void secretHoldsUtf8_data();
+  void secretHoldsUtf8();
   void enterablePasswords_data();
   void enterablePasswords();
   void verification_data();
@@ -94,6 +96,25 @@ void AnswerPasswordTest::WriteSettings(const QByteArray& content) {
   QFile file(m_file);
   QVERIFY(file.open(QIODevice::WriteOnly));
   QCOMPARE(file.write(content), content.size());
+}
+
+// Each boundary of UTF-8's lengths and lead bytes, against Qt's own encoder.
+void AnswerPasswordTest::secretHoldsUtf8_data() {
+  QTest::addColumn<char32_t>("code");
+
+  for (const char32_t code : {U'\x7F', U'\x80', U'\x7FF', U'\x800', U'\xFFFF', U'\x10000',
+                              U'\x3FFFF', U'\x40000', U'\xFFFFF', U'\x100000', U'\x10FFFF'}) {
+    QTest::addRow("U+%04X", static_cast<unsigned>(code)) << code;
+  }
+}
+
+void AnswerPasswordTest::secretHoldsUtf8() {
+  QFETCH(char32_t, code);
+  const QString text = QStringLiteral("A") + QString::fromUcs4(&code, 1) + QStringLiteral("Z");
+  const Secret secret(text);
+  QVERIFY(secret.Fits());
+  QCOMPARE(QByteArray(secret.data(), static_cast<qsizetype>(secret.size())).toHex(' '),
+           text.toUtf8().toHex(' '));
 }
 
 void AnswerPasswordTest::enterablePasswords_data() {

@@ -13,9 +13,12 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -91,9 +94,43 @@ struct TerminalOutcome {
   bool echoRestored = false;
 };
 
+// How the tool's process is set up before it starts, in the forked child (so
+// with async-signal-safe calls only).
+enum class Setup {
+  Plain,
+  StandardErrorClosed,
+  NotRoot,       // as the user nobody, in a folder it may enter but not write
+  ReadOnlyMount, // the file's folder mounted read-only, in mounts of its own
+};
+
+// In the child: false when the condition cannot be had here.
+bool Prepare(Setup setup, const char* folder) {
+  switch (setup) {
+  case Setup::Plain:
+    return true;
+  case Setup::StandardErrorClosed:
+    return ::close(STDERR_FILENO) == 0;
+  case Setup::NotRoot: {
+    constexpr uid_t Nobody = 65534;
+    return ::geteuid() == 0 && ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 &&
+           ::setuid(Nobody) == 0;
+  }
+  case Setup::ReadOnlyMount:
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(folder, folder, nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, folder, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+  return false;
+}
+
+constexpr int CannotPrepare = 77;
+
 // Runs the tool on a pseudo-terminal of its own and types each entry once the
-// prompt for it has appeared.
-TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArray>& entries) {
+// prompt for it has appeared; with no prompts to see (standard error closed),
+// all at once as soon as the echo is off.
+TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArray>& entries,
+                              Setup setup = Setup::Plain, const QString& folder = QString()) {
   TerminalOutcome outcome;
   int master = -1;
   int slave = -1;
@@ -106,6 +143,7 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
   });
 
   const ToolCommand command(arguments);
+  const QByteArray nativeFolder = QFile::encodeName(folder);
 
   const pid_t child = ::fork();
   if (child < 0) {
@@ -119,10 +157,14 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
     ::dup2(slave, STDERR_FILENO);
     ::close(master);
     ::close(slave);
+    if (!Prepare(setup, nativeFolder.constData())) {
+      ::_exit(CannotPrepare);
+    }
     ::execv(command.path(), command.argv());
     ::_exit(127);
   }
 
+  const bool promptsShown = setup != Setup::StandardErrorClosed;
   qsizetype typed = 0;
   int status = 0;
   bool ended = false;
@@ -143,9 +185,14 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
     }
     const qsizetype prompts =
         outcome.screen.count("New password: ") + outcome.screen.count("Repeat it: ");
-    if (typed < entries.size() && prompts > typed) {
+    termios mode{};
+    const bool echoOff = ::tcgetattr(slave, &mode) == 0 && (mode.c_lflag & ECHO) == 0;
+    while (typed < entries.size() && (promptsShown ? prompts > typed : echoOff)) {
       const QByteArray& entry = entries.at(typed++);
       if (::write(master, entry.constData(), static_cast<std::size_t>(entry.size())) < 0) {
+        break;
+      }
+      if (promptsShown) {
         break;
       }
     }
@@ -367,6 +414,7 @@ void SetPasswordToolTest::refuses() {
   QCOMPARE(outcome.out, QByteArray());
   const QString err = QString::fromLocal8Bit(outcome.err);
   QVERIFY2(err.contains(message), qPrintable(err));
+  QVERIFY2(err.endsWith(u'\n'), qPrintable(err));
   for (const QByteArray& secret : {input.trimmed(), QByteArray("73914682")}) {
     QVERIFY(secret.isEmpty() || !outcome.err.contains(secret));
   }
@@ -393,29 +441,41 @@ void SetPasswordToolTest::helpNamesTheSystemFileWhateverXdgConfigDirsSays() {
 
 void SetPasswordToolTest::terminal_data() {
   QTest::addColumn<QList<QByteArray>>("entries");
+  QTest::addColumn<Setup>("setup");
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<int>("signal");
   QTest::addColumn<QString>("message");
   QTest::addColumn<bool>("stored");
 
-  QTest::addRow("entries agree") << QList<QByteArray>{"73914682\n", "73914682\n"} << 0 << 0
+  const QList<QByteArray> twice{"73914682\n", "73914682\n"};
+  QTest::addRow("entries agree") << twice << Setup::Plain << 0 << 0
                                  << QStringLiteral("Password set in") << true;
-  QTest::addRow("entries differ") << QList<QByteArray>{"73914682\n", "73914683\n"} << 1 << 0
-                                  << QStringLiteral("the two entries differ") << false;
+  QTest::addRow("entries differ") << QList<QByteArray>{"73914682\n", "73914683\n"} << Setup::Plain
+                                  << 1 << 0 << QStringLiteral("the two entries differ") << false;
   QTest::addRow("lower case, refused before the repeat")
-      << QList<QByteArray>{"qwertyui\n"} << 1 << 0 << QStringLiteral("capitals, digits and symbols")
-      << false;
-  QTest::addRow("Ctrl+D at the first prompt")
-      << QList<QByteArray>{"\x04"} << 1 << 0 << QStringLiteral("the password is empty") << false;
+      << QList<QByteArray>{"qwertyui\n"} << Setup::Plain << 1 << 0
+      << QStringLiteral("capitals, digits and symbols") << false;
+  QTest::addRow("Ctrl+D at the first prompt") << QList<QByteArray>{"\x04"} << Setup::Plain << 1 << 0
+                                              << QStringLiteral("the password is empty") << false;
   QTest::addRow("eight digits, set with a warning")
-      << QList<QByteArray>{"73914682\n", "73914682\n"} << 0 << 0
+      << twice << Setup::Plain << 0 << 0
       << QStringLiteral("warning: this password is worth about 27 bits") << true;
   QTest::addRow("Ctrl+C at the second prompt")
-      << QList<QByteArray>{"73914682\n", "\x03"} << -1 << int{SIGINT} << QString() << false;
+      << QList<QByteArray>{"73914682\n", "\x03"} << Setup::Plain << -1 << int{SIGINT} << QString()
+      << false;
+  // Nowhere to show the prompts or the warning: the tool goes on without them.
+  QTest::addRow("standard error closed")
+      << twice << Setup::StandardErrorClosed << 0 << 0 << QStringLiteral("Password set in") << true;
+  // Refused before the password is asked for, not after it was typed twice.
+  QTest::addRow("not root, in root's folder") << QList<QByteArray>{} << Setup::NotRoot << 1 << 0
+                                              << QStringLiteral("Permission denied") << false;
+  QTest::addRow("read-only mount") << QList<QByteArray>{} << Setup::ReadOnlyMount << 1 << 0
+                                   << QStringLiteral("Read-only file system") << false;
 }
 
 void SetPasswordToolTest::terminal() {
   QFETCH(QList<QByteArray>, entries);
+  QFETCH(Setup, setup);
   QFETCH(int, exitCode);
   QFETCH(int, signal);
   QFETCH(QString, message);
@@ -423,9 +483,15 @@ void SetPasswordToolTest::terminal() {
   const QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
+  // Root's folder, which every user may enter.
+  QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
 
-  const TerminalOutcome outcome = RunOnTerminal({QStringLiteral("--file"), file}, entries);
+  const TerminalOutcome outcome =
+      RunOnTerminal({QStringLiteral("--file"), file}, entries, setup, dir.path());
 
+  if (outcome.exitCode == CannotPrepare) {
+    QSKIP("that condition cannot be had here (as root, with private mounts)");
+  }
   const QString screen = QString::fromLocal8Bit(outcome.screen);
   QCOMPARE(outcome.exitCode, exitCode);
   QCOMPARE(outcome.signal, signal);
@@ -435,7 +501,11 @@ void SetPasswordToolTest::terminal() {
     const QByteArray typed = entry.trimmed();
     QVERIFY2(typed.size() < 2 || !outcome.screen.contains(typed), qPrintable(screen));
   }
-  QCOMPARE(screen.contains(QStringLiteral("Repeat it: ")), entries.size() == 2);
+  const bool promptsShown = setup != Setup::StandardErrorClosed && !entries.isEmpty();
+  QCOMPARE(screen.contains(QStringLiteral("New password: ")), promptsShown);
+  QCOMPARE(screen.contains(QStringLiteral("Repeat it: ")), promptsShown && entries.size() == 2);
+  // Every message whole, to its last byte; the terminal shows LF as CR LF.
+  QVERIFY2(outcome.signal != 0 || outcome.screen.endsWith("\r\n"), qPrintable(screen));
   QCOMPARE(QFileInfo::exists(file), stored);
   if (stored) {
     QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(entries.first().trimmed())));
@@ -749,6 +819,8 @@ void SetPasswordToolTest::echoAfterSignals() {
     QVERIFY2(!outcome.screen.contains("73914682"), qPrintable(screen));
   } else {
     QCOMPARE(outcome.signal, signal);
+    // The line the prompt stood on is ended, so the shell's prompt starts afresh.
+    QVERIFY2(outcome.screen.endsWith("New password: \r\n"), qPrintable(screen));
     QVERIFY(!QFileInfo::exists(file));
   }
 }

@@ -65,6 +65,15 @@ WriteCalls ReadOnlyFileSystem() {
   };
   return calls;
 }
+// A disk that takes a little less than each write offers, as a pipe or a
+// signal can make it.
+WriteCalls ShortWrites() {
+  WriteCalls calls = SystemWriteCalls();
+  calls.write = [](int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size - size / 3);
+  };
+  return calls;
+}
 WriteCalls FailingSync() {
   WriteCalls calls = SystemWriteCalls();
   calls.fsync = [](int) {
@@ -175,6 +184,9 @@ void SettingsFileTest::setValueKeepsTheRest_data() {
       << QByteArray("[Window]\nW=1\n[General]\nKey=\"a,b\"\nOther=1\n");
   QTest::addRow("added above other groups")
       << QByteArray("[Window]\nKey=w\n") << QByteArray("[General]\nKey=\"a,b\"\n[Window]\nKey=w\n");
+  // One line end throughout, never the old lines' CRs beside the new line's LF.
+  QTest::addRow("CR LF lines") << QByteArray("[General]\r\nKey=old\r\nOther=1\r\n")
+                               << QByteArray("[General]\nKey=\"a,b\"\nOther=1\n");
   QTest::addRow("second copy dropped")
       << QByteArray("Key=1\nKey=2\n") << QByteArray("Key=\"a,b\"\n");
 }
@@ -248,6 +260,13 @@ void SettingsFileTest::writes() {
   QVERIFY(text);
   QCOMPARE(text->Value(QStringLiteral("AnswerPassword")), QStringLiteral("new,hash"));
   QCOMPARE(text->Bytes(), QByteArray(Existing).replace("\"old\"", "\"new,hash\""));
+
+  WriteFile(m_file, Existing, 0600);
+  const std::optional<QString> shortWrites = SetAnswer(m_file, ShortWrites());
+  QVERIFY2(!shortWrites, qPrintable(shortWrites.value_or(QString())));
+  QFile written(m_file);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QCOMPARE(written.readAll(), QByteArray(Existing).replace("\"old\"", "\"new,hash\""));
   QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            (QStringList{QStringLiteral("kinetics.conf"), QStringLiteral("new")}));
 }
