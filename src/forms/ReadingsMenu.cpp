@@ -22,7 +22,7 @@
 #include "forms/UCheckForm.h"
 #include "forms/ULogForm.h"
 #include "forms/UPlotForm.h"
-#include "password/AnswerPassword.h"
+#include "password/SystemSettings.h"
 
 TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)
     : QObject(&window), m_window(window), m_session(session), m_log(session.Log()),

@@ -15,7 +15,7 @@
 #include "forms/UPasswd.h"
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
-#include "password/AnswerPassword.h"
+#include "password/AnswerKey.h"
 #include "ui_UMainForm.h"
 
 TMainForm* MainForm = nullptr;

@@ -17,7 +17,7 @@
 #include "forms/UFormForAnswers.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
-#include "password/AnswerPassword.h"
+#include "password/PasswordHash.h"
 
 #include <cstdio>
 #include <functional>

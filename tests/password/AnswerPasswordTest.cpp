@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "password/AnswerPassword.h"
+#include "password/AnswerKey.h"
+#include "password/PasswordHash.h"
+#include "password/PasswordRules.h"
+#include "password/SystemSettings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -69,6 +72,8 @@ private slots:
   void strength();
   void selfCheck_data();
   void selfCheck();
+  void language_data();
+  void language();
 
 private:
   void WriteSettings(const QByteArray& content);
@@ -419,6 +424,26 @@ void AnswerPasswordTest::selfCheck() {
     file.write(user);
   }
   QCOMPARE(SelfCheckEnabled(), enabled);
+}
+
+void AnswerPasswordTest::language_data() {
+  QTest::addColumn<QByteArray>("system"); // empty: no system file
+  QTest::addColumn<QString>("language");  // null: none
+
+  QTest::addRow("no file") << QByteArray() << QString();
+  QTest::addRow("English") << QByteArray("[General]\nLanguage=en\n") << "en";
+  QTest::addRow("Russian, quoted") << QByteArray("Language=\"ru\"\n") << "ru";
+  QTest::addRow("no such language") << QByteArray("Language=de\n") << QString();
+  QTest::addRow("in another group") << QByteArray("[Lab]\nLanguage=en\n") << QString();
+}
+
+void AnswerPasswordTest::language() {
+  QFETCH(QByteArray, system);
+  QFETCH(QString, language);
+  if (!system.isEmpty()) {
+    WriteSettings(system);
+  }
+  QCOMPARE(LanguageSetting().value_or(QString()), language);
 }
 
 QTEST_GUILESS_MAIN(AnswerPasswordTest)

@@ -1,38 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "password/AnswerPassword.h"
+#include "password/PasswordRules.h"
 
-#include "password/SettingsFile.h"
+#include "password/Sodium.h"
 
-#include <QByteArray>
 #include <QChar>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibraryInfo>
-#include <QSettings>
-#include <QStringList>
 
 #include <sodium.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <stdexcept>
 
 namespace kinetics {
 namespace {
-
-constexpr unsigned long long OpsLimit = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
-constexpr std::size_t MemLimit = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
-// libsodium's hash strings: a 16-byte salt and a 32-byte hash in unpadded Base64.
-constexpr qsizetype SaltChars = 22;
-constexpr qsizetype HashChars = 43;
-
-constexpr QLatin1StringView SettingsName("kinetics");
-
-bool SodiumReady() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
-}
 
 // The next code point of strict UTF-8 (no overlong forms, surrogates or values
 // past U+10FFFF), or nullopt.
@@ -95,19 +76,6 @@ std::optional<PasswordProblem::Kind> UntypeableKind(char32_t c) {
     return Kind::LowerCase;
   }
   return std::nullopt;
-}
-
-// libsodium's own form for the limits HashPassword uses.
-QByteArray ExpectedHashPrefix() {
-  return QByteArrayLiteral("$argon2id$v=19$m=") + QByteArray::number(MemLimit / 1024) +
-         ",t=" + QByteArray::number(OpsLimit) + ",p=1$";
-}
-
-bool IsBase64(QByteArrayView text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
-  });
 }
 
 } // namespace
@@ -239,98 +207,6 @@ QString StrengthWarning(double bits, double secondsPerHash, unsigned cores) {
       .arg(QString::number(bits, 'f', 0))
       .arg(std::max(1U, cores))
       .arg(QString::number(secondsPerHash, 'f', 2), reach);
-}
-
-std::string HashPassword(const Secret& password) {
-  if (!SodiumReady()) {
-    throw std::runtime_error("libsodium could not be initialised");
-  }
-  std::array<char, crypto_pwhash_STRBYTES> hash{};
-  if (crypto_pwhash_str_alg(hash.data(), password.data(), password.size(), OpsLimit, MemLimit,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    throw std::runtime_error("not enough memory to hash the password");
-  }
-  return std::string(hash.data());
-}
-
-std::string HashPassword(const QString& password) { return HashPassword(Secret(password)); }
-
-bool VerifyPassword(const QString& hash, const Secret& typed) {
-  if (!SodiumReady() || !typed.Fits()) {
-    return false;
-  }
-  const QByteArray bytes = hash.toUtf8();
-  // Every parameter is compared before any hashing, parallelism included:
-  // libsodium's own check would let another one through to be hashed.
-  const QByteArray prefix = ExpectedHashPrefix();
-  if (bytes.size() != prefix.size() + SaltChars + 1 + HashChars || !bytes.startsWith(prefix) ||
-      bytes.at(prefix.size() + SaltChars) != '$' ||
-      !IsBase64(QByteArrayView(bytes).sliced(prefix.size(), SaltChars)) ||
-      !IsBase64(QByteArrayView(bytes).last(HashChars))) {
-    return false;
-  }
-  // libsodium's prototypes take a full STRBYTES array, so give it one.
-  std::array<char, crypto_pwhash_STRBYTES> text{};
-  static_assert(crypto_pwhash_STRBYTES > 31 + SaltChars + 1 + HashChars);
-  std::memcpy(text.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  if (crypto_pwhash_argon2id_str_needs_rehash(text.data(), OpsLimit, MemLimit) != 0) {
-    return false;
-  }
-  return crypto_pwhash_argon2id_str_verify(text.data(), typed.data(), typed.size()) == 0;
-}
-
-bool VerifyPassword(const QString& hash, const QString& typed) {
-  return VerifyPassword(hash, Secret(typed));
-}
-
-QString SystemSettingsFile() {
-  // Qt is asked for a file beneath ours, which cannot exist as ours is a file:
-  // asking for ours, or the organisation-wide one, would make Qt open it, and a
-  // FIFO there would hang the program.
-  const QString probe = QStringLiteral("%1/%1.conf/none").arg(SettingsName);
-  const QString probeFile =
-      QSettings(QSettings::NativeFormat, QSettings::SystemScope, probe).fileName();
-  const QString name = SettingsName + QStringLiteral(".conf");
-  const QString probeTail = u'/' + probe + QStringLiteral(".conf");
-  QString folder = QDir::cleanPath(probeFile).chopped(probeTail.size());
-  if (folder.isEmpty()) {
-    folder = QStringLiteral("/");
-  }
-  // Qt takes that scope's folder from the first of XDG_CONFIG_DIRS, which every
-  // user sets at will; such a folder is replaced with Qt's built-in one. Qt
-  // joins each listed folder, even an empty or a relative one, with the name.
-  const QString cleanProbe = QDir::cleanPath(probeFile);
-  const QString variable = qEnvironmentVariable("XDG_CONFIG_DIRS");
-  for (const QString& listed : variable.isEmpty() ? QStringList() : variable.split(u':')) {
-    const QString base = listed.isEmpty() ? QString() : QDir(listed).absolutePath();
-    if (QDir::cleanPath(base + probeTail) == cleanProbe) {
-      folder = QLibraryInfo::path(QLibraryInfo::SettingsPath);
-      break;
-    }
-  }
-  return QDir::cleanPath(folder + u'/' + SettingsName + u'/' + name);
-}
-
-std::optional<QString> AnswerPasswordHash() {
-  const std::optional<SettingsText> settings = ReadSettingsFile(SystemSettingsFile());
-  if (!settings) {
-    return std::nullopt;
-  }
-  std::optional<QString> hash = settings->Value(QString::fromLatin1(AnswerPasswordKey));
-  if (!hash || hash->isEmpty()) {
-    return std::nullopt;
-  }
-  return hash;
-}
-
-bool MatchesAnswerPassword(const QString& typed) {
-  const std::optional<QString> hash = AnswerPasswordHash();
-  return hash && VerifyPassword(*hash, typed);
-}
-
-bool SelfCheckEnabled() {
-  const std::optional<SettingsText> settings = ReadSettingsFile(SystemSettingsFile());
-  return !settings || settings->Value(QString::fromLatin1(SelfCheckKey)) != QStringLiteral("false");
 }
 
 } // namespace kinetics
