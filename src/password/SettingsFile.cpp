@@ -457,78 +457,63 @@ std::optional<QString> WriteProblem(const QString& path) {
   return Resolve(path, target);
 }
 
-std::optional<QString>
-WriteSettingsFile(const QString& path,
-                  const std::function<std::optional<QString>(SettingsText&)>& edit,
-                  const WriteCalls& calls) {
-  Target target;
-  if (auto problem = Resolve(path, target)) {
-    return problem;
-  }
-  if (auto problem = MakeFolders(target.missing)) {
-    return problem;
-  }
-  const QString file = target.file;
-  const QByteArray name = QFile::encodeName(QFileInfo(file).fileName());
-  const Descriptor folder(::open(QFile::encodeName(target.folder).constData(),
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (folder.get() < 0) {
-    return QStringLiteral("cannot open the folder %1: %2").arg(target.folder, ErrnoText(errno));
-  }
-  // One writer at a time; a lock on the folder itself leaves no file behind.
-  if (::flock(folder.get(), LOCK_EX) != 0) {
-    return QStringLiteral("cannot lock the folder %1: %2").arg(target.folder, ErrnoText(errno));
-  }
-  RemoveLeftovers(folder.get(), name);
+namespace {
 
-  SettingsText text;
+// The settings already in the folder's file, if there is one.
+std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QString& file,
+                                    SettingsText& text) {
   struct stat info {};
-  if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    const Descriptor existing(::openat(folder.get(), name.constData(),
-                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (existing.get() < 0) {
-      return QStringLiteral("cannot read %1: %2").arg(file, ErrnoText(errno));
+  if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) {
+      return std::nullopt;
     }
-    QByteArray content;
-    switch (Load(existing.get(), content)) {
-    case Loaded::Ok:
-      break;
-    case Loaded::NotRegular:
-      return QStringLiteral("refusing to write %1: it is not a regular file").arg(file);
-    case Loaded::TooLarge:
-      return QStringLiteral("%1 is larger than %2 bytes, too large for a settings file; "
-                            "nothing was changed")
-          .arg(file)
-          .arg(MaxSettingsFileBytes);
-    case Loaded::Failed:
-      return QStringLiteral("cannot read %1: %2").arg(file, ErrnoText(errno));
-    }
-    std::optional<SettingsText> parsed = SettingsText::Parse(content);
-    if (!parsed) {
-      return QStringLiteral("%1 is not a well-formed settings file; mend or remove it first. "
-                            "Nothing was changed.")
-          .arg(file);
-    }
-    text = std::move(*parsed);
-  } else if (errno != ENOENT) {
     return QStringLiteral("cannot reach %1: %2").arg(file, ErrnoText(errno));
   }
-  if (auto problem = edit(text)) {
-    return problem;
+  const Descriptor existing(::openat(folder, name.constData(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (existing.get() < 0) {
+    return QStringLiteral("cannot read %1: %2").arg(file, ErrnoText(errno));
   }
-  const QByteArray bytes = text.Bytes();
+  QByteArray content;
+  switch (Load(existing.get(), content)) {
+  case Loaded::Ok:
+    break;
+  case Loaded::NotRegular:
+    return QStringLiteral("refusing to write %1: it is not a regular file").arg(file);
+  case Loaded::TooLarge:
+    return QStringLiteral("%1 is larger than %2 bytes, too large for a settings file; "
+                          "nothing was changed")
+        .arg(file)
+        .arg(MaxSettingsFileBytes);
+  case Loaded::Failed:
+    return QStringLiteral("cannot read %1: %2").arg(file, ErrnoText(errno));
+  }
+  std::optional<SettingsText> parsed = SettingsText::Parse(content);
+  if (!parsed) {
+    return QStringLiteral("%1 is not a well-formed settings file; mend or remove it first. "
+                          "Nothing was changed.")
+        .arg(file);
+  }
+  text = std::move(*parsed);
+  return std::nullopt;
+}
 
+// A new file beside the old one, written whole, synced and readable by every
+// user, then renamed over it; on any failure the new file goes.
+std::optional<QString> Replace(int folder, const QByteArray& name, const QString& file,
+                               const QString& folderPath, const QByteArray& bytes,
+                               const WriteCalls& calls) {
   const QByteArray tempName = TempName(name);
   if (tempName.size() > NAME_MAX) {
     return QStringLiteral("cannot create a new file beside %1: %2; nothing was changed")
         .arg(file, ErrnoText(ENAMETOOLONG));
   }
-  const Descriptor temp(calls.createAt(folder.get(), tempName.constData(), 0600));
+  const Descriptor temp(calls.createAt(folder, tempName.constData(), 0600));
   if (temp.get() < 0) {
     return QStringLiteral("cannot create a new file in %1: %2; nothing was changed")
-        .arg(target.folder, ErrnoText(errno));
+        .arg(folderPath, ErrnoText(errno));
   }
-  TempFileGuard guard(folder.get(), tempName);
+  TempFileGuard guard(folder, tempName);
   const auto fail = [&](const QString& what) {
     const int number = errno;
     guard.Remove();
@@ -544,13 +529,47 @@ WriteSettingsFile(const QString& path,
   if (::fchmod(temp.get(), 0644) != 0) {
     return fail(QStringLiteral("make readable by every user"));
   }
-  if (::renameat(folder.get(), tempName.constData(), folder.get(), name.constData()) != 0) {
+  if (::renameat(folder, tempName.constData(), folder, name.constData()) != 0) {
     return fail(QStringLiteral("replace"));
   }
   guard.Forget();
   // The rename is done; the folder's sync makes it last through a power cut.
-  ::fsync(folder.get());
+  ::fsync(folder);
   return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString>
+WriteSettingsFile(const QString& path,
+                  const std::function<std::optional<QString>(SettingsText&)>& edit,
+                  const WriteCalls& calls) {
+  Target target;
+  if (auto problem = Resolve(path, target)) {
+    return problem;
+  }
+  if (auto problem = MakeFolders(target.missing)) {
+    return problem;
+  }
+  const QByteArray name = QFile::encodeName(QFileInfo(target.file).fileName());
+  const Descriptor folder(::open(QFile::encodeName(target.folder).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder.get() < 0) {
+    return QStringLiteral("cannot open the folder %1: %2").arg(target.folder, ErrnoText(errno));
+  }
+  // One writer at a time; a lock on the folder itself leaves no file behind.
+  if (::flock(folder.get(), LOCK_EX) != 0) {
+    return QStringLiteral("cannot lock the folder %1: %2").arg(target.folder, ErrnoText(errno));
+  }
+  RemoveLeftovers(folder.get(), name);
+  SettingsText text;
+  if (auto problem = LoadExisting(folder.get(), name, target.file, text)) {
+    return problem;
+  }
+  if (auto problem = edit(text)) {
+    return problem;
+  }
+  return Replace(folder.get(), name, target.file, target.folder, text.Bytes(), calls);
 }
 
 } // namespace kinetics
