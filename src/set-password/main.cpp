@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kinetics-set-password: root's tool for the system-wide settings file. It
 // stores the hash of the teacher's password that unlocks the answer key, or
-// switches the student's self-check on or off. The password comes from the
-// terminal (twice, without echo), as one line from a pipe, or is drawn by
-// --generate; it is checked against what the program's password box can
-// produce, hashed by the password library, and only the hash is written, by
-// the library's safe write path, to the system-wide file (or --file PATH).
-// Nothing here ever prints, logs or stores a typed password.
+// switches the student's self-check on or off, or sets the interface's
+// language. The password comes from the terminal (twice, without echo), as one
+// line from a pipe, or is drawn by --generate; it is checked against what the
+// program's password box can produce, hashed by the password library, and only
+// the hash is written, by the library's safe write path, to the system-wide
+// file (or --file PATH). Nothing here ever prints, logs or stores a typed
+// password.
 
-#include "password/AnswerPassword.h"
+#include "password/PasswordHash.h"
+#include "password/PasswordRules.h"
 #include "password/Secret.h"
 #include "password/SettingsFile.h"
+#include "password/SystemSettings.h"
+#include "password/ToolText.h"
+#include "set-password/Options.h"
 #include "set-password/Terminal.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <unistd.h>
@@ -27,10 +34,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 
 namespace {
 
 using kinetics::Secret;
+using kinetics::ToolText;
 
 constexpr int Refused = 1;
 constexpr int WrongUsage = 2;
@@ -45,19 +54,13 @@ int Refuse(const QString& reason) {
   return Refused;
 }
 
-QString UsageText() {
-  return QStringLiteral("Usage: kinetics-set-password [--file PATH] [--generate]\n"
-                        "       kinetics-set-password [--file PATH] --self-check on|off\n"
-                        "       kinetics-set-password --help\n");
-}
-
 int RefuseUsage(const QString& reason) {
-  Say(stderr, QStringLiteral("kinetics-set-password: %1\n").arg(reason) + UsageText());
+  Say(stderr, QStringLiteral("kinetics-set-password: %1\n").arg(reason) + kinetics::UsageText());
   return WrongUsage;
 }
 
 QString HelpText() {
-  return UsageText() + QStringLiteral(R"(
+  return kinetics::UsageText() + ToolText::tr(R"(
 Sets the teacher's password that unlocks the answer key in Kinetics, or
 switches the students' self-check on or off.
 
@@ -90,12 +93,14 @@ Options:
   --generate           draw the password instead of reading it
   --self-check on|off  switch the students' self-check of k and E on or off
                        (key SelfCheck); asks no password, keeps the rest
+  --language en|ru     the program's language on this computer, English or
+                       Russian (key Language); asks no password, keeps the rest
   -h, --help           show this help
 
 Exit status: 0 when the setting is stored, 1 when it is refused or cannot be
 stored, 2 for wrong usage.
 )")
-                           .arg(kinetics::SystemSettingsFile());
+                                     .arg(kinetics::SystemSettingsFile());
 }
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -106,24 +111,27 @@ std::optional<QString> ReadProblem(kinetics::LineRead result) {
     return std::nullopt;
   case kinetics::LineRead::TooLong:
     return kinetics::Describe({kinetics::PasswordProblem::Kind::TooLong, 0, 0}) +
-           QStringLiteral("; nothing was changed");
+           ToolText::tr("; nothing was changed");
   case kinetics::LineRead::Failed:
     break;
   }
-  return QStringLiteral("cannot read the password: %1").arg(ErrnoText());
+  return ToolText::tr("cannot read the password: %1").arg(ErrnoText());
 }
 
 std::optional<QString> Unenterable(const Secret& password) {
   if (const auto problem = kinetics::EnterabilityProblem(password)) {
-    return kinetics::Describe(*problem) + QStringLiteral("; nothing was changed");
+    return kinetics::Describe(*problem) + ToolText::tr("; nothing was changed");
   }
   return std::nullopt;
 }
 
 std::optional<QString> ReadFromTerminal(Secret& password) {
+  // Kept for the prompt's life, which a signal handler may repeat.
+  static const QByteArray NewPasswordPrompt = ToolText::tr("New password: ").toLocal8Bit();
+  static const QByteArray RepeatPrompt = ToolText::tr("Repeat it: ").toLocal8Bit();
   kinetics::QuietTerminal quiet(STDIN_FILENO);
   Secret second;
-  quiet.Prompt("New password: ");
+  quiet.Prompt(NewPasswordPrompt.constData());
   if (auto problem = ReadProblem(kinetics::ReadSecretLine(STDIN_FILENO, password))) {
     return problem;
   }
@@ -131,12 +139,12 @@ std::optional<QString> ReadFromTerminal(Secret& password) {
   if (auto problem = Unenterable(password)) {
     return problem;
   }
-  quiet.Prompt("Repeat it: ");
+  quiet.Prompt(RepeatPrompt.constData());
   if (auto problem = ReadProblem(kinetics::ReadSecretLine(STDIN_FILENO, second))) {
     return problem;
   }
   if (!(password == second)) {
-    return QStringLiteral("the two entries differ; nothing was changed");
+    return ToolText::tr("the two entries differ; nothing was changed");
   }
   return std::nullopt;
 }
@@ -148,116 +156,80 @@ std::optional<QString> ReadFromPipe(Secret& password) {
   return Unenterable(password);
 }
 
-std::optional<QString> Store(const QString& file, const QString& key, const QString& value) {
-  return kinetics::WriteSettingsFile(file, [&](kinetics::SettingsText& settings) {
-    settings.SetValue(key, value);
+using Setting = QPair<QString, QString>; // key, value
+
+std::optional<QString> Store(const QString& file, const QList<Setting>& settings) {
+  return kinetics::WriteSettingsFile(file, [&](kinetics::SettingsText& text) {
+    for (const auto& [key, value] : settings) {
+      text.SetValue(key, value);
+    }
     return std::optional<QString>();
   });
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  const QCoreApplication application(argc, argv);
-  const QStringList arguments = QCoreApplication::arguments();
-
-  std::optional<QString> chosenFile;
-  std::optional<bool> selfCheck;
-  bool generate = false;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments.at(i);
-    if (argument == u"-h" || argument == u"--help") {
-      Say(stdout, HelpText());
-      return 0;
-    }
-    if (argument == u"--generate") {
-      generate = true;
-      continue;
-    }
-    if (argument == u"--self-check" || argument.startsWith(u"--self-check=")) {
-      QString state;
-      if (argument.startsWith(u"--self-check=")) {
-        state = argument.sliced(13);
-      } else if (i + 1 < arguments.size()) {
-        state = arguments.at(++i);
-      }
-      if (state != u"on" && state != u"off") {
-        return RefuseUsage(QStringLiteral("--self-check needs on or off"));
-      }
-      if (selfCheck) {
-        return RefuseUsage(QStringLiteral("--self-check may be given only once"));
-      }
-      selfCheck = state == u"on";
-      continue;
-    }
-    QString value;
-    if (argument == u"--file" && i + 1 < arguments.size()) {
-      value = arguments.at(++i);
-    } else if (argument.startsWith(u"--file=")) {
-      value = argument.sliced(7);
-    } else if (argument == u"--file") {
-      return RefuseUsage(QStringLiteral("--file needs a path"));
-    } else if (argument.startsWith(u"--")) {
-      return RefuseUsage(QStringLiteral("unknown option '%1'").arg(argument));
-    } else {
-      // Not repeated back: it may well be the password itself.
-      return RefuseUsage(QStringLiteral("unexpected argument; the password is typed when asked "
-                                        "for, or comes from standard input, never from the "
-                                        "command line"));
-    }
-    if (value.isEmpty()) {
-      return RefuseUsage(QStringLiteral("--file needs a path"));
-    }
-    if (chosenFile) {
-      return RefuseUsage(QStringLiteral("--file may be given only once"));
-    }
-    chosenFile = value;
+// --self-check and --language: no password asked, the rest of the file kept.
+int StoreSwitches(const QString& file, const kinetics::Options& options) {
+  QList<Setting> settings;
+  if (options.selfCheck) {
+    settings << Setting(QString::fromLatin1(kinetics::SelfCheckKey),
+                        *options.selfCheck ? QStringLiteral("true") : QStringLiteral("false"));
   }
-  if (selfCheck && generate) {
-    return RefuseUsage(QStringLiteral("--self-check sets no password; give it without --generate"));
+  if (options.language) {
+    settings << Setting(QString::fromLatin1(kinetics::LanguageKey), *options.language);
   }
-
-  const QString file =
-      QFileInfo(chosenFile.value_or(kinetics::SystemSettingsFile())).absoluteFilePath();
-  // Checked before anything is typed, so that a teacher who forgot to be root
-  // does not type the password twice for nothing.
-  if (auto problem = kinetics::WriteProblem(file)) {
+  if (auto problem = Store(file, settings)) {
     return Refuse(*problem);
   }
-
-  if (selfCheck) {
-    if (auto problem = Store(file, QString::fromLatin1(kinetics::SelfCheckKey),
-                             *selfCheck ? QStringLiteral("true") : QStringLiteral("false"))) {
-      return Refuse(*problem);
-    }
-    Say(stdout, QStringLiteral("Self-check switched %1 in %2\n")
-                    .arg(*selfCheck ? QStringLiteral("on") : QStringLiteral("off"), file));
-    return 0;
+  if (options.selfCheck) {
+    Say(stdout, ToolText::tr("Self-check switched %1 in %2\n")
+                    .arg(*options.selfCheck ? QStringLiteral("on") : QStringLiteral("off"), file));
   }
+  if (options.language) {
+    Say(stdout, ToolText::tr("Language set to %1 in %2\n").arg(*options.language, file));
+  }
+  return 0;
+}
 
-  Secret password;
-  const bool terminal = !generate && ::isatty(STDIN_FILENO) == 1;
+// The new password: drawn, or read from the terminal or a pipe.
+std::optional<QString> ObtainPassword(Secret& password, bool generate, bool terminal) {
   try {
     if (generate) {
       kinetics::GeneratePassword(password);
-    } else if (auto problem = terminal ? ReadFromTerminal(password) : ReadFromPipe(password)) {
-      return Refuse(*problem);
+      return std::nullopt;
     }
+    return terminal ? ReadFromTerminal(password) : ReadFromPipe(password);
   } catch (const std::runtime_error& error) {
-    return Refuse(QString::fromUtf8(error.what()));
+    return QString::fromUtf8(error.what());
   }
+}
 
+// Typed at a terminal: a script's password is the script's business.
+void WarnIfWeak(const Secret& password, double secondsPerHash) {
+  const double bits = kinetics::StrengthBits(password);
+  if (bits < kinetics::WeakBelowBits) {
+    Say(stderr,
+        kinetics::StrengthWarning(bits, secondsPerHash, std::thread::hardware_concurrency()) +
+            u'\n');
+  }
+}
+
+int SetPassword(const QString& file, bool generate) {
+  Secret password;
+  const bool terminal = !generate && ::isatty(STDIN_FILENO) == 1;
+  if (auto problem = ObtainPassword(password, generate, terminal)) {
+    return Refuse(*problem);
+  }
   std::string hash;
   const auto started = std::chrono::steady_clock::now();
   try {
     hash = kinetics::HashPassword(password);
   } catch (const std::runtime_error& error) {
     return Refuse(
-        QStringLiteral("cannot hash the password: %1").arg(QString::fromUtf8(error.what())));
+        ToolText::tr("cannot hash the password: %1").arg(QString::fromUtf8(error.what())));
   }
   const std::chrono::duration<double> hashTime = std::chrono::steady_clock::now() - started;
-  if (auto problem = Store(file, QString::fromLatin1(kinetics::AnswerPasswordKey),
-                           QString::fromStdString(hash))) {
+  if (auto problem = Store(file, {Setting(QString::fromLatin1(kinetics::AnswerPasswordKey),
+                                          QString::fromStdString(hash))})) {
     return Refuse(*problem);
   }
   if (generate) {
@@ -265,15 +237,36 @@ int main(int argc, char** argv) {
     std::fwrite(password.data(), 1, password.size(), stdout);
     std::fputc('\n', stdout);
   }
-  Say(stdout, QStringLiteral("Password set in %1\n").arg(file));
-  // Typed at a terminal: a script's password is the script's business.
+  Say(stdout, ToolText::tr("Password set in %1\n").arg(file));
   if (terminal) {
-    const double bits = kinetics::StrengthBits(password);
-    if (bits < kinetics::WeakBelowBits) {
-      Say(stderr,
-          kinetics::StrengthWarning(bits, hashTime.count(), std::thread::hardware_concurrency()) +
-              u'\n');
-    }
+    WarnIfWeak(password, hashTime.count());
   }
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const QCoreApplication application(argc, argv);
+  const std::variant<kinetics::Options, QString> read =
+      kinetics::ReadOptions(QCoreApplication::arguments());
+  if (const QString* wrong = std::get_if<QString>(&read)) {
+    return RefuseUsage(*wrong);
+  }
+  const kinetics::Options& options = std::get<kinetics::Options>(read);
+  if (options.help) {
+    Say(stdout, HelpText());
+    return 0;
+  }
+  const QString file =
+      QFileInfo(options.file.value_or(kinetics::SystemSettingsFile())).absoluteFilePath();
+  // Checked before anything is typed, so that a teacher who forgot to be root
+  // does not type the password twice for nothing.
+  if (auto problem = kinetics::WriteProblem(file)) {
+    return Refuse(*problem);
+  }
+  if (options.selfCheck || options.language) {
+    return StoreSwitches(file, options);
+  }
+  return SetPassword(file, options.generate);
 }

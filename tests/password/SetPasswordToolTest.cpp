@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "password/AnswerPassword.h"
+#include "password/PasswordHash.h"
+#include "password/SystemSettings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -249,7 +250,8 @@ private slots:
   void refusesHostileTargets();
   void endlessInputIsNotReadToItsEnd();
   void generateDrawsAndStoresAPassword();
-  void selfCheckKeepsThePassword();
+  void switchesKeepThePassword_data();
+  void switchesKeepThePassword();
   void echoAfterSignals_data();
   void echoAfterSignals();
 };
@@ -381,6 +383,12 @@ void SetPasswordToolTest::refuses_data() {
   QTest::addRow("--self-check without on or off")
       << QStringList{opt, file, QStringLiteral("--self-check"), QStringLiteral("maybe")} << none
       << QByteArray() << 2 << QStringLiteral("--self-check needs on or off");
+  QTest::addRow("--language without en or ru")
+      << QStringList{opt, file, QStringLiteral("--language"), QStringLiteral("de")} << none
+      << QByteArray() << 2 << QStringLiteral("--language needs en or ru");
+  QTest::addRow("--language with --generate")
+      << QStringList{opt, file, QStringLiteral("--language=en"), QStringLiteral("--generate")}
+      << none << QByteArray() << 2 << QStringLiteral("--language sets no password");
   QTest::addRow("password as an argument, not repeated back")
       << QStringList{opt, file, QStringLiteral("73914682")} << none << QByteArray() << 2
       << QStringLiteral("never from the command line");
@@ -608,23 +616,40 @@ void SetPasswordToolTest::generateDrawsAndStoresAPassword() {
   QVERIFY(!ReadAll(file).contains(password));
 }
 
-void SetPasswordToolTest::selfCheckKeepsThePassword() {
+void SetPasswordToolTest::switchesKeepThePassword_data() {
+  QTest::addColumn<QString>("option");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QStringList>("given"); // each in turn
+  QTest::addColumn<QStringList>("stored");
+  QTest::addColumn<QString>("said"); // %1 the value given, %2 the file
+
+  QTest::addRow("--self-check") << "--self-check"
+                                << "SelfCheck" << QStringList{"off", "on"}
+                                << QStringList{"false", "true"} << "Self-check switched %1 in %2\n";
+  QTest::addRow("--language") << "--language"
+                              << "Language" << QStringList{"en", "ru"} << QStringList{"en", "ru"}
+                              << "Language set to %1 in %2\n";
+}
+
+void SetPasswordToolTest::switchesKeepThePassword() {
+  QFETCH(QString, option);
+  QFETCH(QString, key);
+  QFETCH(QStringList, given);
+  QFETCH(QStringList, stored);
+  QFETCH(QString, said);
   const QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
   QCOMPARE(RunTool({QStringLiteral("--file"), file}, "73914682\n").exitCode, 0);
   const QString hash = StoredHash(file);
 
-  for (const QString& state : {QStringLiteral("off"), QStringLiteral("on")}) {
+  for (qsizetype i = 0; i < given.size(); ++i) {
     // No input at all: switching asks for no password.
-    const Outcome outcome =
-        RunTool({QStringLiteral("--file"), file, QStringLiteral("--self-check"), state}, {});
+    const Outcome outcome = RunTool({QStringLiteral("--file"), file, option, given.at(i)}, {});
     QCOMPARE(outcome.exitCode, 0);
-    QCOMPARE(QString::fromLocal8Bit(outcome.out),
-             QStringLiteral("Self-check switched %1 in %2\n").arg(state, file));
+    QCOMPARE(QString::fromLocal8Bit(outcome.out), said.arg(given.at(i), file));
     const QSettings settings(file, QSettings::IniFormat);
-    QCOMPARE(settings.value(QStringLiteral("SelfCheck")).toString(),
-             state == u"off" ? QStringLiteral("false") : QStringLiteral("true"));
+    QCOMPARE(settings.value(key).toString(), stored.at(i));
     QCOMPARE(StoredHash(file), hash);
     QCOMPARE(Mode(file), 0644);
   }

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "set-password/Options.h"
+
+#include "password/ToolText.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <algorithm>
+
+namespace kinetics {
+namespace {
+
+// The options that take a value, with the refusal for a missing or wrong one.
+struct Valued {
+  QString name;
+  QStringList allowed; // empty: any value but the empty one
+  QString missing;
+};
+
+const Valued& FileOption() {
+  static const Valued option{QStringLiteral("file"), {}, ToolText::tr("--file needs a path")};
+  return option;
+}
+const Valued& SelfCheckOption() {
+  static const Valued option{QStringLiteral("self-check"),
+                             {QStringLiteral("on"), QStringLiteral("off")},
+                             ToolText::tr("--self-check needs on or off")};
+  return option;
+}
+const Valued& LanguageOption() {
+  static const Valued option{QStringLiteral("language"),
+                             {QStringLiteral("en"), QStringLiteral("ru")},
+                             ToolText::tr("--language needs en or ru")};
+  return option;
+}
+QList<const Valued*> ValuedOptions() {
+  return {&FileOption(), &SelfCheckOption(), &LanguageOption()};
+}
+
+QString StrayArgument() {
+  return ToolText::tr("unexpected argument; the password is typed when asked for, or comes from "
+                      "standard input, never from the command line");
+}
+
+// The parser's refusal in the tool's own words: an unknown long option is
+// named as it was written, anything else that is not an option is not.
+QString WhyNotParsed(const QCommandLineParser& parser, const QStringList& arguments) {
+  const QStringList unknown = parser.unknownOptionNames();
+  for (const QString& argument : arguments.mid(1)) {
+    if (!argument.startsWith(u'-') || argument == u"-") {
+      continue;
+    }
+    if (!argument.startsWith(u"--")) {
+      if (argument != u"-h") {
+        return StrayArgument();
+      }
+      continue;
+    }
+    const QString name = argument.sliced(2).section(u'=', 0, 0);
+    if (unknown.contains(name)) {
+      return ToolText::tr("unknown option '%1'").arg(argument);
+    }
+  }
+  // A value left out at the end, or one given to an option that takes none.
+  const QString last = arguments.last();
+  for (const Valued* option : ValuedOptions()) {
+    if (last == QStringLiteral("--") + option->name) {
+      return option->missing;
+    }
+  }
+  for (const QString& argument : arguments.mid(1)) {
+    if (argument.startsWith(u"--") && argument.contains(u'=')) {
+      return ToolText::tr("unknown option '%1'").arg(argument);
+    }
+  }
+  return parser.errorText();
+}
+
+// The one value of a valued option, or why it is wrong.
+std::variant<std::optional<QString>, QString> OneValue(const QCommandLineParser& parser,
+                                                       const Valued& option) {
+  const QStringList values = parser.values(option.name);
+  if (values.isEmpty()) {
+    return std::optional<QString>();
+  }
+  const bool wrong = std::any_of(values.begin(), values.end(), [&](const QString& value) {
+    return option.allowed.isEmpty() ? value.isEmpty() : !option.allowed.contains(value);
+  });
+  if (wrong) {
+    return option.missing;
+  }
+  if (values.size() > 1) {
+    return ToolText::tr("--%1 may be given only once").arg(option.name);
+  }
+  return std::optional<QString>(values.first());
+}
+
+} // namespace
+
+std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
+  QCommandLineParser parser;
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption generate(QStringLiteral("generate"));
+  parser.addOption(help);
+  parser.addOption(generate);
+  for (const Valued* option : ValuedOptions()) {
+    parser.addOption(QCommandLineOption(option->name, QString(), QStringLiteral("value")));
+  }
+  if (!parser.parse(arguments)) {
+    return WhyNotParsed(parser, arguments);
+  }
+  Options options;
+  if (parser.isSet(help)) {
+    options.help = true;
+    return options;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return StrayArgument();
+  }
+  options.generate = parser.isSet(generate);
+  auto file = OneValue(parser, FileOption());
+  auto selfCheck = OneValue(parser, SelfCheckOption());
+  auto language = OneValue(parser, LanguageOption());
+  for (const auto* value : {&file, &selfCheck, &language}) {
+    if (const QString* wrong = std::get_if<QString>(value)) {
+      return *wrong;
+    }
+  }
+  options.file = std::get<std::optional<QString>>(file);
+  if (const std::optional<QString> state = std::get<std::optional<QString>>(selfCheck)) {
+    options.selfCheck = *state == u"on";
+  }
+  options.language = std::get<std::optional<QString>>(language);
+  if (options.generate && options.selfCheck) {
+    return ToolText::tr("--self-check sets no password; give it without --generate");
+  }
+  if (options.generate && options.language) {
+    return ToolText::tr("--language sets no password; give it without --generate");
+  }
+  return options;
+}
+
+QString UsageText() {
+  return ToolText::tr("Usage: kinetics-set-password [--file PATH] [--generate]\n"
+                      "       kinetics-set-password [--file PATH] --self-check on|off\n"
+                      "       kinetics-set-password [--file PATH] --language en|ru\n"
+                      "       kinetics-set-password --help\n");
+}
+
+} // namespace kinetics
