@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintPreviewDialog>
@@ -14,6 +15,7 @@
 
 #include "LabDriver.h"
 #include "experiment/NumberText.h"
+#include "forms/UCheckForm.h"
 #include "forms/ULogForm.h"
 
 namespace {
@@ -158,6 +160,17 @@ private slots:
     QCOMPARE(check->isEnabled(), enabled);
     QCOMPARE(check->toolTip() == QStringLiteral("Проверка отключена преподавателем"), !enabled);
     QVERIFY(lab.item("PlotItem")->isEnabled());
+
+    // The item opens the check window while the check is on; switched off
+    // after the menu was drawn, it opens nothing.
+    bool opened = false;
+    WhenShown<TCheckForm>([&](TCheckForm* form) {
+      opened = true;
+      form->reject();
+    });
+    QVERIFY(QMetaObject::invokeMethod(lab.form.findChild<QObject*>(QStringLiteral("ReadingsMenu")),
+                                      "CheckWork"));
+    QCOMPARE(opened, enabled);
   }
 
   void plotShowsTheCurrentRunOrNamesTheLogsLast_data() {
@@ -270,6 +283,32 @@ private slots:
     auto* own = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(own != nullptr);
     own->close();
+  }
+
+  // One key event each, as a keyboard sends Shift+F10 once Shift is down.
+  // Another key with Shift, or F10 alone, neither opens the menu nor is kept
+  // from the window.
+  void onlyShiftF10OfTheShiftKeysOpensTheMenu_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::addRow("Shift+F10") << Qt::Key_F10 << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+    QTest::addRow("Shift+A") << Qt::Key_A << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::addRow("F10 alone") << Qt::Key_F10 << Qt::KeyboardModifiers() << false;
+  }
+  void onlyShiftF10OfTheShiftKeysOpensTheMenu() {
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, opens);
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
+    QWidget* start = lab.control<QWidget>("StartButton");
+    start->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(start, &press);
+    QCOMPARE(ReadingsPopUp(lab.form)->isVisible(), opens);
+    QCOMPARE(press.isAccepted(), opens);
+    ReadingsPopUp(lab.form)->close();
   }
 
   void ctrlCCopiesTheCurrentRunAsPlainText() {
