@@ -45,6 +45,97 @@
     </message>
 </context>
 <context>
+    <name>ProtocolLayout</name>
+    <message>
+        <source>Порядок реакции: %1   k = %2</source>
+        <translation>Reaction order: %1   k = %2</translation>
+    </message>
+    <message>
+        <source>Энергия активации</source>
+        <translation>Activation energy</translation>
+    </message>
+    <message>
+        <source>%1, опыты %2: E = %3 %4</source>
+        <translation>%1, runs %2: E = %3 %4</translation>
+    </message>
+    <message>
+        <source>Опыт</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>T, [°K]</source>
+        <translation>T, [°K]</translation>
+    </message>
+    <message>
+        <source>Катализатор</source>
+        <translation>Catalyst</translation>
+    </message>
+    <message>
+        <source>Порядок реакции</source>
+        <translation>Reaction order</translation>
+    </message>
+    <message>
+        <source>Показаний</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>Проверка</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Порядок</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Ответ</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Попытка</source>
+        <translation>Attempt</translation>
+    </message>
+    <message>
+        <source>порядок и k</source>
+        <translation>order and k</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>верно</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>неверно</source>
+        <translation>wrong</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Опыты</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Самопроверка</source>
+        <translation>Self-check</translation>
+    </message>
+    <message>
+        <source>Не удалось нарисовать протокол</source>
+        <translation>Could not draw the protocol</translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <source>Unknown error</source>

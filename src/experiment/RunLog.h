@@ -182,6 +182,14 @@ struct ProtocolRun {
   std::vector<LabelledText> conditions;
   std::vector<std::array<std::string, 3>> table; // header row first
   PlotSeries plot;                               // the readings for the run's C(t) plot
+  bool ended = false;                            // its order and k are the student's to work out
+};
+
+// A catalyst choice with two or more ended runs, from which the student works
+// out E.
+struct ProtocolEnergyRuns {
+  std::string catalyst;  // the choice's caption
+  std::vector<int> runs; // the ended runs' numbers, oldest first
 };
 
 // What the printed protocol holds, in reading order; no computed constant and
@@ -190,10 +198,12 @@ struct Protocol {
   std::string title;
   std::string studentLine;
   std::string dateLine;
+  // One row a run: number, temperature, catalyst, order as chosen, readings
+  // ("5", or "3, идёт" while the run goes on).
+  std::vector<std::array<std::string, 5>> summary;
+  std::vector<CheckAttempt> checks; // in the order they were made
   std::vector<ProtocolRun> runs;
-  std::string checksHeading;           // empty when there are no check lines
-  std::vector<std::string> checkLines; // one per attempt
-  std::vector<std::string> blanks;     // for the student to fill in by hand
+  std::vector<ProtocolEnergyRuns> energyRuns; // in the catalysts' order
 };
 
 // The question asked once a session before the protocol.

@@ -207,6 +207,11 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
           AttemptsText(left - 1)};
 }
 
+std::string ShownValue(const CheckAttempt& attempt) {
+  const std::optional<double> value = ReadTypedNumber(attempt.typedText);
+  return value ? ShownNumber(attempt.typedText, *value) : attempt.typedText;
+}
+
 CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
                                   std::string_view typed) {
   const RunEntry* first = CheckableRun(log, firstRun);

@@ -98,4 +98,7 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
 //   "Проверка E, опыты 1 и 3: E = 1,60E+04 — неверно, попытка 2 из 3"
 CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun, std::string_view typed);
 
+// The number an attempt judged, as its protocol line shows it: "1,80E-03".
+std::string ShownValue(const CheckAttempt& attempt);
+
 } // namespace kinetics

@@ -2,138 +2,355 @@
 #include "forms/ProtocolDocument.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFont>
-#include <QImage>
 #include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
-#include <QUrl>
+#include <QStringList>
+#include <QTextOption>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "experiment/SelfCheck.h"
 #include "forms/CoreText.h"
 #include "forms/PlainMessage.h"
 #include "forms/widgets/TPlot.h"
 
 namespace {
 
-QTextCharFormat Bold(const QFont& base, qreal scale = 1.0) {
-  QTextCharFormat format;
-  format.setFontWeight(QFont::Bold);
-  format.setFontPointSize(base.pointSizeF() * scale);
-  return format;
+// A table as it is printed: rows of cells, the first row a header or not.
+struct Table {
+  std::vector<QStringList> rows;
+  bool header = true;
+};
+
+// The protocol's pages, laid out top to bottom as they are painted. A block
+// that does not fit the rest of a page starts the next one, so nothing but a
+// long table's rows is ever split, and a table split goes on under its header.
+class ProtocolLayout {
+  Q_DECLARE_TR_FUNCTIONS(ProtocolLayout)
+
+public:
+  ProtocolLayout(QPainter& painter, QPagedPaintDevice& device);
+
+  void Paint(const kinetics::Protocol& protocol);
+
+private:
+  struct TableSize {
+    std::vector<double> columns, rows;
+    double width() const { return std::accumulate(columns.begin(), columns.end(), 0.0); }
+    double height() const { return std::accumulate(rows.begin(), rows.end(), 0.0); }
+  };
+
+  double Mm(double millimetres) const { return millimetres * m_dpi / 25.4; }
+  double TextHeight(const QString& text, const QFont& font, double width) const;
+  void DrawText(const QRectF& box, const QString& text, const QFont& font,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) const;
+
+  TableSize Measure(const Table& table, double maxWidth) const;
+  void DrawRow(const Table& table, const TableSize& size, std::size_t row, QPointF at) const;
+  void DrawTable(const Table& table, const TableSize& size, QPointF at) const;
+
+  // Starts a new page unless `height` fits under what the page already holds.
+  void Reserve(double height);
+  void Paragraph(const QString& text, const QFont& font, Qt::Alignment alignment, double below);
+  // A heading, then the table, its rows split over pages where they must be.
+  void FlowingTable(const QString& heading, const Table& table);
+  void RunBlock(const kinetics::ProtocolRun& run);
+  void EnergyBlanks(const std::vector<kinetics::ProtocolEnergyRuns>& energy);
+
+  static Table SummaryTable(const kinetics::Protocol& protocol);
+  static Table ChecksTable(const std::vector<kinetics::CheckAttempt>& checks);
+
+  QPainter& m_painter;
+  QPagedPaintDevice& m_device;
+  double m_dpi;
+  double m_width, m_pageHeight;
+  double m_y = 0;
+  QFont m_body, m_bold, m_title, m_table, m_tableHeader, m_plot;
+};
+
+// Long enough for a number, and for k its unit, written by hand.
+const QString OrderBlank(14, QLatin1Char('_'));
+const QString ValueBlank(24, QLatin1Char('_'));
+
+ProtocolLayout::ProtocolLayout(QPainter& painter, QPagedPaintDevice& device)
+    : m_painter(painter), m_device(device), m_dpi(device.logicalDpiY()), m_width(device.width()),
+      m_pageHeight(device.height()),
+      // Fonts that have Cyrillic, embedded in the PDF so the text can be searched.
+      m_body(QStringLiteral("Liberation Serif"), 11), m_bold(m_body), m_title(m_body),
+      m_table(QStringLiteral("Liberation Serif"), 10), m_tableHeader(m_table),
+      m_plot(QStringLiteral("Liberation Sans"), 8) {
+  m_bold.setBold(true);
+  m_title.setBold(true);
+  m_title.setPointSizeF(15);
+  m_tableHeader.setBold(true);
 }
 
-void InsertTable(QTextCursor& cursor, const std::vector<std::array<QString, 3>>& rows, int columns,
-                 bool header) {
-  QTextTableFormat format;
-  format.setCellPadding(3);
-  format.setCellSpacing(0);
-  format.setBorder(0.5);
-  format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-  format.setHeaderRowCount(header ? 1 : 0);
-  QTextTable* table = cursor.insertTable(static_cast<int>(rows.size()), columns, format);
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-    for (int column = 0; column < columns; ++column) {
-      QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
-      cell.insertText(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+double ProtocolLayout::TextHeight(const QString& text, const QFont& font, double width) const {
+  m_painter.setFont(font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return m_painter.boundingRect(QRectF(0, 0, width, m_pageHeight), text, option).height();
+}
+
+void ProtocolLayout::DrawText(const QRectF& box, const QString& text, const QFont& font,
+                              Qt::Alignment alignment) const {
+  m_painter.setFont(font);
+  QTextOption option(alignment);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  m_painter.drawText(box, text, option);
+}
+
+ProtocolLayout::TableSize ProtocolLayout::Measure(const Table& table, double maxWidth) const {
+  const double padding = Mm(1.5);
+  const auto fontOf = [&](std::size_t row) {
+    return table.header && row == 0 ? m_tableHeader : m_table;
+  };
+  TableSize size;
+  const std::size_t columns = table.rows.empty() ? 0 : table.rows[0].size();
+  std::vector<double> natural(columns, 0.0);
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    const QFontMetricsF metrics(fontOf(row), &m_device);
+    for (std::size_t column = 0; column < columns; ++column) {
+      natural[column] = std::max(natural[column], metrics.horizontalAdvance(table.rows[row].value(
+                                                      static_cast<qsizetype>(column))) +
+                                                      2 * padding + 1);
     }
   }
-  cursor.movePosition(QTextCursor::End);
+  // As wide as the content, or shared out: the narrow columns keep their
+  // width and the wide ones split what is left, wrapping their text.
+  size.columns = natural;
+  if (std::accumulate(natural.begin(), natural.end(), 0.0) > maxWidth) {
+    std::vector<std::size_t> order(columns);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
+    double left = maxWidth;
+    for (std::size_t i = 0; i < columns; ++i) {
+      const double share = left / static_cast<double>(columns - i);
+      size.columns[order[i]] = std::min(natural[order[i]], share);
+      left -= size.columns[order[i]];
+    }
+  }
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    double height = 0;
+    for (std::size_t column = 0; column < columns; ++column) {
+      height = std::max(height, TextHeight(table.rows[row].value(static_cast<qsizetype>(column)),
+                                           fontOf(row), size.columns[column] - 2 * padding));
+    }
+    size.rows.push_back(height + 2 * Mm(0.8));
+  }
+  return size;
 }
 
-// The run's C(t) plot below its tables. Drawn as an image three times the
-// size it takes on the page, so that it stays sharp on paper.
-void InsertPlot(QTextCursor& cursor, QTextDocument& document, const kinetics::PlotSeries& run) {
-  constexpr int Scale = 3;
-  const QSizeF onPage(400, 220);
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(9 * Scale);
-  const std::vector<kinetics::PlotSeries> series{run};
-  const QImage image =
-      RenderPlot((onPage * Scale).toSize(), font,
-                 kinetics::BuildPlot(kinetics::PlotView::Concentration, series), series);
-  const QUrl name(QStringLiteral("plot:%1").arg(run.runNumber));
-  document.addResource(QTextDocument::ImageResource, name, image);
+void ProtocolLayout::DrawRow(const Table& table, const TableSize& size, std::size_t row,
+                             QPointF at) const {
+  const double padding = Mm(1.5);
+  const bool header = table.header && row == 0;
+  double x = at.x();
+  m_painter.setPen(QPen(Qt::black, Mm(0.2)));
+  for (std::size_t column = 0; column < size.columns.size(); ++column) {
+    const QRectF cell(x, at.y(), size.columns[column], size.rows[row]);
+    m_painter.setBrush(header ? QBrush(QColor(235, 235, 235)) : QBrush(Qt::NoBrush));
+    m_painter.drawRect(cell);
+    DrawText(cell.adjusted(padding, 0, -padding, 0),
+             table.rows[row].value(static_cast<qsizetype>(column)),
+             header ? m_tableHeader : m_table,
+             (header ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    x += size.columns[column];
+  }
+  m_painter.setBrush(Qt::NoBrush);
+}
 
-  QTextBlockFormat block;
-  block.setTopMargin(6);
-  cursor.insertBlock(block, QTextCharFormat());
-  QTextImageFormat format;
-  format.setName(name.toString());
-  format.setWidth(onPage.width());
-  format.setHeight(onPage.height());
-  cursor.insertImage(format);
+void ProtocolLayout::DrawTable(const Table& table, const TableSize& size, QPointF at) const {
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    DrawRow(table, size, row, at);
+    at.ry() += size.rows[row];
+  }
+}
+
+void ProtocolLayout::Reserve(double height) {
+  if (m_y > 0 && m_y + height > m_pageHeight) {
+    m_device.newPage();
+    m_y = 0;
+  }
+}
+
+void ProtocolLayout::Paragraph(const QString& text, const QFont& font, Qt::Alignment alignment,
+                               double below) {
+  const double height = TextHeight(text, font, m_width);
+  Reserve(height);
+  DrawText(QRectF(0, m_y, m_width, height), text, font, alignment);
+  m_y += height + below;
+}
+
+void ProtocolLayout::FlowingTable(const QString& heading, const Table& table) {
+  const TableSize size = Measure(table, m_width);
+  const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
+  // The heading never stands alone at the foot of a page.
+  Reserve(headingHeight + size.rows[0] + (size.rows.size() > 1 ? size.rows[1] : 0.0));
+  DrawText(QRectF(0, m_y, m_width, headingHeight), heading, m_bold, Qt::AlignLeft | Qt::AlignTop);
+  m_y += headingHeight;
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    if (row > 0 && m_y + size.rows[row] > m_pageHeight) {
+      m_device.newPage();
+      m_y = 0;
+      DrawRow(table, size, 0, QPointF(0, m_y));
+      m_y += size.rows[0];
+    }
+    DrawRow(table, size, row, QPointF(0, m_y));
+    m_y += size.rows[row];
+  }
+  m_y += Mm(6);
+}
+
+void ProtocolLayout::RunBlock(const kinetics::ProtocolRun& run) {
+  Table conditions{{}, false};
+  for (const kinetics::LabelledText& condition : run.conditions) {
+    conditions.rows.push_back({FromCore(condition.label), FromCore(condition.value)});
+  }
+  Table readings;
+  for (const auto& row : run.table) {
+    readings.rows.push_back({FromCore(row[0]), FromCore(row[1]), FromCore(row[2])});
+  }
+  const TableSize conditionsSize = Measure(conditions, m_width);
+  const TableSize readingsSize = Measure(readings, m_width);
+  const double gap = Mm(2.5);
+  const double tablesWidth = std::max(conditionsSize.width(), readingsSize.width());
+  const double tablesHeight = conditionsSize.height() + gap + readingsSize.height();
+
+  // The plot beside the tables while it can keep a readable width, else
+  // under them.
+  const double besideWidth = m_width - tablesWidth - Mm(6);
+  const bool beside = besideWidth >= Mm(80);
+  const QSizeF plotSize = beside ? QSizeF(besideWidth, std::max(tablesHeight, Mm(55)))
+                                 : QSizeF(std::min(m_width, Mm(140)), Mm(55));
+
+  const QString heading = FromCore(run.heading);
+  const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
+  const QString blanks = tr("Порядок реакции: %1   k = %2").arg(OrderBlank, ValueBlank);
+  const double blanksHeight = run.ended ? Mm(3) + TextHeight(blanks, m_body, m_width) : 0.0;
+  const double bodyHeight =
+      beside ? std::max(tablesHeight, plotSize.height()) : tablesHeight + gap + plotSize.height();
+
+  Reserve(headingHeight + bodyHeight + blanksHeight);
+  DrawText(QRectF(0, m_y, m_width, headingHeight), heading, m_bold, Qt::AlignLeft | Qt::AlignTop);
+  m_y += headingHeight;
+  DrawTable(conditions, conditionsSize, QPointF(0, m_y));
+  DrawTable(readings, readingsSize, QPointF(0, m_y + conditionsSize.height() + gap));
+
+  const QPointF plotAt =
+      beside ? QPointF(m_width - plotSize.width(), m_y) : QPointF(0, m_y + tablesHeight + gap);
+  const std::vector<kinetics::PlotSeries> series{run.plot};
+  m_painter.setFont(m_plot);
+  m_painter.setPen(Qt::black);
+  PaintPlot(m_painter, QRectF(plotAt, plotSize),
+            kinetics::BuildPlot(kinetics::PlotView::Concentration, series), series);
+  m_y += bodyHeight;
+
+  if (run.ended) {
+    DrawText(QRectF(0, m_y, m_width, blanksHeight), blanks, m_body,
+             Qt::AlignLeft | Qt::AlignBottom);
+    m_y += blanksHeight;
+  }
+  m_y += Mm(5);
+}
+
+void ProtocolLayout::EnergyBlanks(const std::vector<kinetics::ProtocolEnergyRuns>& energy) {
+  const QString heading = tr("Энергия активации");
+  QStringList lines;
+  for (const kinetics::ProtocolEnergyRuns& catalyst : energy) {
+    QStringList runs;
+    for (const int run : catalyst.runs) {
+      runs << QString::number(run);
+    }
+    lines << tr("%1, опыты %2: E = %3 %4")
+                 .arg(FromCore(catalyst.catalyst), runs.join(QStringLiteral(", ")), ValueBlank,
+                      FromCore(kinetics::ActivationEnergyUnit));
+  }
+  const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
+  std::vector<double> heights;
+  for (const QString& line : lines) {
+    heights.push_back(Mm(4) + TextHeight(line, m_body, m_width));
+  }
+  Reserve(headingHeight + std::accumulate(heights.begin(), heights.end(), 0.0));
+  DrawText(QRectF(0, m_y, m_width, headingHeight), heading, m_bold, Qt::AlignLeft | Qt::AlignTop);
+  m_y += headingHeight;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const double height = heights[static_cast<std::size_t>(i)];
+    DrawText(QRectF(0, m_y, m_width, height), lines[i], m_body, Qt::AlignLeft | Qt::AlignBottom);
+    m_y += height;
+  }
+}
+
+Table ProtocolLayout::SummaryTable(const kinetics::Protocol& protocol) {
+  Table table;
+  table.rows.push_back(
+      {tr("Опыт"), tr("T, [°K]"), tr("Катализатор"), tr("Порядок реакции"), tr("Показаний")});
+  for (const auto& run : protocol.summary) {
+    QStringList row;
+    for (const std::string& cell : run) {
+      row << FromCore(cell);
+    }
+    table.rows.push_back(row);
+  }
+  return table;
+}
+
+Table ProtocolLayout::ChecksTable(const std::vector<kinetics::CheckAttempt>& checks) {
+  Table table;
+  table.rows.push_back(
+      {tr("Проверка"), tr("Опыт"), tr("Порядок"), tr("Значение"), tr("Ответ"), tr("Попытка")});
+  for (const kinetics::CheckAttempt& check : checks) {
+    const bool k = check.kind == kinetics::CheckKind::RateConstant;
+    table.rows.push_back(
+        {k ? tr("порядок и k") : tr("E"),
+         k ? QString::number(check.run) : tr("%1 и %2").arg(check.run).arg(check.secondRun),
+         k ? FromCore(kinetics::OrderCaption(check.claimedOrder)) : QString(),
+         FromCore(kinetics::ShownValue(check)), check.correct ? tr("верно") : tr("неверно"),
+         tr("%1 из %2").arg(check.attempt).arg(kinetics::AttemptsPerCheck)});
+  }
+  return table;
+}
+
+void ProtocolLayout::Paint(const kinetics::Protocol& protocol) {
+  Paragraph(FromCore(protocol.title), m_title, Qt::AlignHCenter, Mm(4));
+  Paragraph(FromCore(protocol.studentLine), m_body, Qt::AlignLeft, Mm(1));
+  Paragraph(FromCore(protocol.dateLine), m_body, Qt::AlignLeft, Mm(6));
+  if (!protocol.summary.empty()) {
+    FlowingTable(tr("Опыты"), SummaryTable(protocol));
+  }
+  if (!protocol.checks.empty()) {
+    FlowingTable(tr("Самопроверка"), ChecksTable(protocol.checks));
+  }
+  for (const kinetics::ProtocolRun& run : protocol.runs) {
+    RunBlock(run);
+  }
+  if (!protocol.energyRuns.empty()) {
+    EnergyBlanks(protocol.energyRuns);
+  }
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> MakeProtocolDocument(const kinetics::Protocol& protocol) {
-  auto document = std::make_unique<QTextDocument>();
-  // A font that has Cyrillic, embedded in the PDF so the text can be searched.
-  const QFont font(QStringLiteral("Liberation Serif"), 11);
-  document->setDefaultFont(font);
-  document->setDocumentMargin(0);
-
-  QTextCursor cursor(document.get());
-  QTextBlockFormat centred;
-  centred.setAlignment(Qt::AlignHCenter);
-  centred.setBottomMargin(12);
-  cursor.setBlockFormat(centred);
-  cursor.insertText(FromCore(protocol.title), Bold(font, 1.4));
-
-  QTextBlockFormat plain;
-  plain.setBottomMargin(4);
-  cursor.insertBlock(plain, QTextCharFormat());
-  cursor.insertText(FromCore(protocol.studentLine));
-  cursor.insertBlock(plain);
-  cursor.insertText(FromCore(protocol.dateLine));
-
-  QTextBlockFormat heading;
-  heading.setTopMargin(14);
-  heading.setBottomMargin(6);
-  for (const kinetics::ProtocolRun& run : protocol.runs) {
-    cursor.insertBlock(heading);
-    cursor.insertText(FromCore(run.heading), Bold(font));
-    cursor.insertBlock(plain, QTextCharFormat());
-
-    std::vector<std::array<QString, 3>> conditions;
-    for (const kinetics::LabelledText& condition : run.conditions) {
-      conditions.push_back({FromCore(condition.label), FromCore(condition.value), QString()});
-    }
-    InsertTable(cursor, conditions, 2, false);
-    cursor.insertBlock(plain);
-
-    std::vector<std::array<QString, 3>> readings;
-    for (const auto& row : run.table) {
-      readings.push_back({FromCore(row[0]), FromCore(row[1]), FromCore(row[2])});
-    }
-    InsertTable(cursor, readings, 3, true);
-
-    InsertPlot(cursor, *document, run.plot);
+bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device) {
+  QPainter painter;
+  if (!painter.begin(&device)) {
+    return false;
   }
-
-  if (!protocol.checkLines.empty()) {
-    cursor.insertBlock(heading);
-    cursor.insertText(FromCore(protocol.checksHeading), Bold(font));
-    for (const std::string& line : protocol.checkLines) {
-      cursor.insertBlock(plain, QTextCharFormat());
-      cursor.insertText(FromCore(line));
-    }
-  }
-
-  QTextBlockFormat blank;
-  blank.setTopMargin(18);
-  for (const std::string& line : protocol.blanks) {
-    cursor.insertBlock(blank, QTextCharFormat());
-    cursor.insertText(FromCore(line));
-  }
-  return document;
+  ProtocolLayout(painter, device).Paint(protocol);
+  return painter.end();
 }
 
 QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path) {
   QByteArray pdf;
+  bool painted = false;
   {
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -142,7 +359,10 @@ QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path)
     writer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
     writer.setTitle(FromCore(protocol.title));
     writer.setCreator(ApplicationTitle());
-    MakeProtocolDocument(protocol)->print(&writer);
+    painted = PaintProtocol(protocol, writer);
+  }
+  if (!painted) {
+    return QCoreApplication::translate("ProtocolLayout", "Не удалось нарисовать протокол");
   }
   // Unbuffered: a buffered QSaveFile flushes only as it commits, and commits a
   // file cut short there (a full disk, a size limit) as if it were whole.

@@ -3,15 +3,19 @@
 
 #include <QString>
 
-#include <memory>
-
 #include "experiment/RunLog.h"
 
-class QTextDocument;
+class QPagedPaintDevice;
 
-// Lays out the protocol for paper: the title, the student and the date, each
-// run's conditions and readings as tables, the check lines, and the blanks.
-std::unique_ptr<QTextDocument> MakeProtocolDocument(const kinetics::Protocol& protocol);
+// Paints the protocol onto the device's pages, in whatever page size and
+// margins the device has: the title, the student and the date, a table of all
+// runs and one of the self-check attempts, then each run as one block that
+// never breaks across pages (its conditions and readings, its C(t) plot
+// beside them where the width allows and below them where not, the blanks
+// for its order and k), then the blanks for E. The plots are drawn as lines
+// and text, not pasted as pictures, so they stay sharp at any zoom. Answers
+// false when the device cannot be painted on.
+bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device);
 
 // Writes the protocol as an A4 PDF through a temporary file beside `path`,
 // renamed over it at the end, so the file appears whole or not at all.

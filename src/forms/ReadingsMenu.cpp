@@ -13,9 +13,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
-#include <QTextDocument>
-
-#include <memory>
 
 #include "forms/CoreText.h"
 #include "forms/ProtocolDocument.h"
@@ -128,7 +125,7 @@ void TReadingsMenu::PrintProtocol() {
   if (!AskStudent()) {
     return;
   }
-  const std::unique_ptr<QTextDocument> document = MakeProtocolDocument(MakeProtocol());
+  const kinetics::Protocol protocol = MakeProtocol();
   QPrinter printer(QPrinter::HighResolution);
   // The queue's job name, and the file name a printer to files takes from it.
   printer.setDocName(ProtocolJobName());
@@ -136,7 +133,7 @@ void TReadingsMenu::PrintProtocol() {
   preview.setObjectName(QStringLiteral("ProtocolPreview"));
   preview.setWindowTitle(tr("Предварительный просмотр"));
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-          [&document](QPrinter* target) { document->print(target); });
+          [&protocol](QPrinter* target) { PaintProtocol(protocol, *target); });
   preview.exec();
 }
 

@@ -294,10 +294,13 @@ TEST_F(Session, ProtocolHoldsRunsChecksAndBlanks) {
     }
   }
   EXPECT_EQ(protocol.runs[0].plot.temperatureText, "300,5");
-  EXPECT_EQ(protocol.checksHeading, "");
-  EXPECT_TRUE(protocol.checkLines.empty());
-  EXPECT_EQ(protocol.blanks, (std::vector<std::string>{"Порядок реакции: ________", "k = ________",
-                                                       "E = ________ Дж/моль"}));
+  EXPECT_EQ(protocol.summary, (std::vector<std::array<std::string, 5>>{
+                                  {"1", "300,5", "Введен катализатор", "случайный", "5"},
+                                  {"2", "340", "Без катализатора", "второй", "2, идёт"}}));
+  EXPECT_TRUE(protocol.runs[0].ended);
+  EXPECT_FALSE(protocol.runs[1].ended) << "a run going gets no blanks yet";
+  EXPECT_TRUE(protocol.energyRuns.empty()) << "one ended run per catalyst gives no E";
+  EXPECT_TRUE(protocol.checks.empty());
 
   for (const ProtocolRun& run : protocol.runs) {
     for (const LabelledText& condition : run.conditions) {
@@ -310,10 +313,36 @@ TEST_F(Session, ProtocolHoldsRunsChecksAndBlanks) {
   checked.AddCheck({CheckKind::RateConstant, 2, 0, Order::First, "1,80E-03", true, 1,
                     "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3"});
   protocol = MakeProtocol(checked, "Петров П., гр. 11", {2026, 3, 9, 9, 30, 5});
-  EXPECT_EQ(protocol.checksHeading, "Самопроверка");
-  EXPECT_EQ(protocol.checkLines,
-            (std::vector<std::string>{
-                "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3"}));
+  ASSERT_EQ(protocol.checks.size(), 1u);
+  EXPECT_EQ(protocol.checks[0].line,
+            "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3");
+}
+
+// E is worked out from two ended runs with one catalyst; a run still going,
+// or one alone with its catalyst, gives none.
+TEST_F(Session, ProtocolAsksForEPerCatalystWithTwoEndedRuns) {
+  Start(WithoutCatalyst, FirstOrder, "300");
+  TakeReadings(5);
+  Start(WithCatalyst, FirstOrder, "310");
+  TakeReadings(2);
+  Reset();
+  Start(WithoutCatalyst, FirstOrder, "320");
+  TakeReadings(1);
+  Close();
+  Start(WithCatalyst, SecondOrder, "330");
+  TakeReadings(3);
+
+  const auto energyRuns = [&] {
+    std::vector<std::pair<std::string, std::vector<int>>> shown;
+    for (const ProtocolEnergyRuns& e : MakeProtocol(log, "Петров", {}).energyRuns) {
+      shown.emplace_back(e.catalyst, e.runs);
+    }
+    return shown;
+  };
+  using Shown = std::vector<std::pair<std::string, std::vector<int>>>;
+  EXPECT_EQ(energyRuns(), (Shown{{"Без катализатора", {1, 3}}}));
+  ASSERT_TRUE(TickTo(TimeLimitSeconds));
+  EXPECT_EQ(energyRuns(), (Shown{{"Без катализатора", {1, 3}}, {"Введен катализатор", {2, 4}}}));
 }
 
 // Writes down what it hears, a line an event.

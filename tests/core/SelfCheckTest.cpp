@@ -232,6 +232,8 @@ TEST_F(Lab, ProtocolLinesShowWhatWasChecked) {
             "Проверка E, опыты 3 и 1: E = 2,0000E+04 — неверно, попытка 2 из 3")
       << "a pair in either order is one pair";
   EXPECT_EQ(log.Checks()[1].typedText, " 0.0018045 ");
+  EXPECT_EQ(ShownValue(log.Checks()[1]), "1,8045E-03") << "the protocol's table shows it";
+  EXPECT_EQ(ShownValue(log.Checks()[2]), "1,60E+04");
   EXPECT_EQ(log.Checks()[3].kind, CheckKind::ActivationEnergy);
   EXPECT_EQ(log.Checks()[3].secondRun, 1);
   EXPECT_EQ(ActivationEnergyAttemptsLeft(log, 1, cool), 1);

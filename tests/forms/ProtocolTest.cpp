@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -16,12 +18,15 @@
 
 #include "LabDriver.h"
 #include "experiment/NumberText.h"
+#include "experiment/SelfCheck.h"
 #include "forms/ProtocolDocument.h"
 
 #include <sys/resource.h>
 
 #include <csignal>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +53,93 @@ QString PdfTitle(const QString& path) {
   static const QRegularExpression title(QStringLiteral("^Title:\\s+(.*)$"),
                                         QRegularExpression::MultilineOption);
   return title.match(info).captured(1);
+}
+
+int PdfPages(const QString& path) {
+  static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                        QRegularExpression::MultilineOption);
+  return pages.match(Poppler(QStringLiteral("pdfinfo"), {path})).captured(1).toInt();
+}
+
+QString PageText(const QString& path, int page) {
+  const QString number = QString::number(page);
+  return Poppler(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"),
+                  number, path, QStringLiteral("-")});
+}
+
+// A word on a page and its box, in points from the page's top left.
+struct PdfWord {
+  int page = 0;
+  QString text;
+  QRectF box;
+};
+
+std::vector<PdfWord> PdfWords(const QString& path) {
+  const QString html =
+      Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+  static const QRegularExpression item(
+      QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  std::vector<PdfWord> words;
+  int page = 0;
+  for (const QRegularExpressionMatch& match : item.globalMatch(html)) {
+    if (match.captured(0).startsWith(QStringLiteral("<page"))) {
+      ++page;
+      continue;
+    }
+    words.push_back({page, match.captured(5),
+                     QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                            QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
+  }
+  return words;
+}
+
+// The pages on which `text` stands as a word.
+QSet<int> PagesOf(const std::vector<PdfWord>& words, const QString& text) {
+  QSet<int> pages;
+  for (const PdfWord& word : words) {
+    if (word.text == text) {
+      pages.insert(word.page);
+    }
+  }
+  return pages;
+}
+
+// The box of the run's plot legend "опыт N, T = ...", the one text only a plot shows.
+QRectF LegendOf(const std::vector<PdfWord>& words, int run) {
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i].text == QStringLiteral("опыт") &&
+        words[i + 1].text == QString::number(run) + QLatin1Char(',')) {
+      return words[i].box;
+    }
+  }
+  return {};
+}
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+// The lab's runs through the core: five readings a minute apart, each at a
+// temperature of its own so that no two runs share a reading after t = 0.
+void TakeRuns(CoreSession& core, int count) {
+  for (int i = 0; i < count; ++i) {
+    core.Run(i % 2 == 0 ? WithoutCatalyst : WithCatalyst, FirstOrder, std::to_string(300 + 7 * i));
+  }
+}
+
+QString WritePdf(const kinetics::Protocol& protocol, const QString& path,
+                 QPageSize::PageSizeId size) {
+  if (size == QPageSize::A4) {
+    return SaveProtocolPdf(protocol, path);
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return file.errorString();
+  }
+  QPdfWriter writer(&file);
+  writer.setPageSize(QPageSize(size));
+  writer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
+  return PaintProtocol(protocol, writer) ? QString() : QStringLiteral("not painted");
 }
 
 QStringList Entries(const QString& folder) {
@@ -186,8 +278,8 @@ private slots:
     const QStringList secondRun = ShownReadings(lab.form, "Results");
     // Run 1 has ended; its k is about 1,5E-02, so this claim is wrong whatever
     // order was drawn.
-    const QString checkLine =
-        QStringLiteral("Проверка k, опыт 1: первый, k = 1,80E-03 — неверно, попытка 1 из 3");
+    const QString checkRow =
+        QStringLiteral("Самопроверка.*порядок и k\\s+1\\s+первый\\s+1,80E-03\\s+неверно\\s+1 из 3");
     if (checked) {
       QCOMPARE(fresh.CheckRateConstant(1, FirstOrder, "1,80E-03").outcome,
                kinetics::CheckOutcome::Wrong);
@@ -231,21 +323,24 @@ private slots:
       }
       QVERIFY2(WordsOfLineWith(text, concentration).contains(time), qPrintable(reading));
     }
-    QVERIFY(text.contains(QStringLiteral("E = ________ Дж/моль")));
+    // Run 1 has ended and gets its blanks, run 2 goes on; one catalyst each,
+    // so no E yet.
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("Порядок реакции: _+\\s+k = _+"))), 1);
+    QVERIFY(!text.contains(QStringLiteral("E = _")));
     QVERIFY(!text.contains(QStringLiteral("второй")));
     if (checked) {
-      QVERIFY2(text.indexOf(QStringLiteral("Самопроверка")) >= 0 &&
-                   text.indexOf(QStringLiteral("Самопроверка")) < text.indexOf(checkLine),
+      QVERIFY2(text.contains(
+                   QRegularExpression(checkRow, QRegularExpression::DotMatchesEverythingOption)),
                qPrintable(text));
     } else {
       QVERIFY(!text.contains(QStringLiteral("Самопроверка")));
       QVERIFY(!text.contains(QStringLiteral("первый")));
     }
 
-    // A plot of its own for each run.
-    const QStringList images = PdfImageObjects(proposed);
-    QCOMPARE(images.size(), 2);
-    QCOMPARE(QSet<QString>(images.begin(), images.end()).size(), 2);
+    // A plot of its own for each run, drawn rather than pasted as a picture.
+    QVERIFY(text.contains(QStringLiteral("опыт 1, T = 300,5")));
+    QVERIFY(text.contains(QStringLiteral("опыт 2, T = 340")));
+    QCOMPARE(PdfImageObjects(proposed), QStringList());
   }
 
   void proposedNameHoldsTheStudentsFirstWord_data() {
@@ -309,6 +404,127 @@ private slots:
     const QString expected = QStringLiteral("Протокол ЛР1 — ") + Student;
     QCOMPARE(jobName, expected);
     QCOMPARE(PdfTitle(printed), expected);
+  }
+
+  // No run's rows on two pages, its plot on its table's page: beside the
+  // tables on A4, under them on the narrower A5.
+  void everyRunStaysWholeWithItsPlot_data() {
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QPageSize::PageSizeId>("size");
+    QTest::addColumn<bool>("beside");
+    QTest::addRow("1 run") << 1 << QPageSize::A4 << true;
+    QTest::addRow("5 runs") << 5 << QPageSize::A4 << true;
+    QTest::addRow("12 runs") << 12 << QPageSize::A4 << true;
+    QTest::addRow("5 runs on A5") << 5 << QPageSize::A5 << false;
+  }
+  void everyRunStaysWholeWithItsPlot() {
+    QFETCH(int, runs);
+    QFETCH(QPageSize::PageSizeId, size);
+    QFETCH(bool, beside);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+    CoreSession core(5);
+    TakeRuns(core, runs);
+    const QString pdf = QDir(documents.path()).filePath(QStringLiteral("runs.pdf"));
+    QCOMPARE(WritePdf(kinetics::MakeProtocol(core.log, "Сидорова", {}), pdf, size), QString());
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    const int pages = PdfPages(pdf);
+    qInfo("%d runs: %d pages", runs, pages);
+
+    for (const kinetics::RunEntry& run : core.log.Runs()) {
+      const QString heading = QStringLiteral("Опыт %1, начало").arg(run.number);
+      QList<int> headingPages;
+      for (int page = 1; page <= pages; ++page) {
+        if (PageText(pdf, page).contains(heading)) {
+          headingPages << page;
+        }
+      }
+      QCOMPARE(headingPages.size(), 1);
+      const int page = headingPages[0];
+      QRectF table;
+      for (std::size_t k = 1; k < run.readings.size(); ++k) { // t = 0 reads alike in every run
+        const QString reading = QString::fromStdString(run.readings[k].concentrationText);
+        QCOMPARE(PagesOf(words, reading), QSet<int>{page});
+        for (const PdfWord& word : words) {
+          if (word.text == reading) {
+            table |= word.box;
+          }
+        }
+      }
+      const QRectF legend = LegendOf(words, run.number);
+      QVERIFY2(!legend.isNull(), qPrintable(heading));
+      QVERIFY2(PageText(pdf, page).contains(QStringLiteral("опыт %1, T = %2")
+                                                .arg(run.number)
+                                                .arg(QString::fromStdString(run.temperatureText))),
+               qPrintable(heading));
+      if (beside) {
+        QVERIFY2(legend.left() > table.right() && legend.top() < table.bottom(),
+                 qPrintable(heading));
+      } else {
+        QVERIFY2(legend.top() > table.bottom(), qPrintable(heading));
+      }
+    }
+
+    // The plots are drawn, not pasted as pictures: sharp in a preview at any zoom.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
+      QCOMPARE(PdfImageObjects(pdf), QStringList());
+    }
+  }
+
+  // Each ended run gets its order and k to write in, each catalyst with two
+  // ended runs its E; a run still going gets none yet.
+  void blanksPerEndedRunAndPerCatalyst() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+    CoreSession core(5);
+    core.Run(WithoutCatalyst, FirstOrder, "300");
+    core.Run(WithoutCatalyst, SecondOrder, "330");
+    core.Run(WithCatalyst, FirstOrder, "310", 2);
+    core.Reset();
+    core.Run(WithCatalyst, FirstOrder, "340", 3);
+    QCOMPARE(core.session.CheckRateConstant(1, FirstOrder, "1e-3").outcome,
+             kinetics::CheckOutcome::Wrong);
+    const QString pdf = QDir(documents.path()).filePath(QStringLiteral("blanks.pdf"));
+    QCOMPARE(SaveProtocolPdf(kinetics::MakeProtocol(core.log, "Сидорова", {}), pdf), QString());
+    const QString text = PdfText(pdf);
+
+    static const QRegularExpression runBlank(
+        QStringLiteral("Порядок реакции: (_+)\\s+k = (_+)\\s*$"),
+        QRegularExpression::MultilineOption);
+    const QStringList blocks = text.split(QRegularExpression(QStringLiteral("Опыт \\d+, начало")));
+    QCOMPARE(blocks.size(), 5); // what comes before the first run, then each run
+    const QList<int> expected{1, 1, 1, 0};
+    for (qsizetype run = 1; run < blocks.size(); ++run) {
+      QVERIFY2(blocks[run].count(runBlank) == expected[run - 1], qPrintable(blocks[run]));
+    }
+    QVERIFY(!blocks[0].contains(runBlank));
+
+    static const QRegularExpression energyBlank(
+        QStringLiteral("^[ ]*Без катализатора, опыты 1, 2: E = _+ Дж/моль$"),
+        QRegularExpression::MultilineOption);
+    QCOMPARE(blocks[4].count(energyBlank), 1); // after the last run
+    QVERIFY(!text.contains(QStringLiteral("Введен катализатор, опыты")));
+
+    // Long enough to write a number, and k its unit, by hand.
+    for (const PdfWord& word : PdfWords(pdf)) {
+      if (word.text.startsWith(QStringLiteral("___"))) {
+        QVERIFY2(word.box.width() >= 25 * PointsPerMm, qPrintable(word.text));
+      }
+    }
+
+    // The summary at the start, then the attempt as a table's row.
+    QVERIFY(blocks[0].contains(
+        QRegularExpression(QStringLiteral("Опыт\\s+T, \\[°K\\]\\s+Катализатор\\s+Порядок "
+                                          "реакции\\s+Показаний"))));
+    QVERIFY(blocks[0].contains(
+        QRegularExpression(QStringLiteral("4\\s+340\\s+Введен катализатор\\s+первый\\s+3, идёт"))));
+    QVERIFY2(blocks[0].contains(QRegularExpression(
+                 QStringLiteral("Самопроверка.*порядок и k\\s+1\\s+первый\\s+1[.,]00E-03\\s+"
+                                "неверно\\s+1 из 3"),
+                 QRegularExpression::DotMatchesEverythingOption)),
+             qPrintable(blocks[0]));
   }
 
   void cancelledSaveLeavesNothing() {
