@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -11,8 +12,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include "forms/CoreText.h"
 #include "forms/ProtocolDocument.h"
@@ -134,6 +139,7 @@ void TReadingsMenu::PrintProtocol() {
   preview.setWindowTitle(tr("Предварительный просмотр"));
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
           [&protocol](QPrinter* target) { PaintProtocol(protocol, *target); });
+  FitPageWidth(preview);
   preview.exec();
 }
 
@@ -163,6 +169,32 @@ void TReadingsMenu::SaveProtocol() {
   if (!failure.isEmpty()) {
     m_messenger(tr("Не удалось сохранить протокол в файл\n%1\n\n%2")
                     .arg(QDir::toNativeSeparators(path), failure));
+  }
+}
+
+void TReadingsMenu::FitPageWidth(QPrintPreviewDialog& preview) {
+  // A whole page in the window shrinks the plots' labels below reading size;
+  // the page's width fills it instead, in a window about as wide as the
+  // page on paper where the screen has room, through the dialog's own button
+  // so that its tool bar shows the zoom in use. The button's text is Qt's, in
+  // whatever language Qt's translation gives it.
+  if (const QScreen* screen = preview.screen()) {
+    const QRect room = screen->availableGeometry();
+    preview.resize(std::min(900, room.width() * 9 / 10), room.height() * 9 / 10);
+  }
+  // Qt's own text, looked up in Qt's own translation; named apart so that
+  // lupdate does not take it for one of ours.
+  static constexpr char Context[] = "QPrintPreviewDialog";
+  static constexpr char FitWidthText[] = "Fit width";
+  const QString fitWidth = QCoreApplication::translate(Context, FitWidthText);
+  for (QAction* action : preview.findChildren<QAction*>()) {
+    if (action->text() == fitWidth) {
+      action->trigger();
+      return;
+    }
+  }
+  if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+    pages->fitToWidth();
   }
 }
 

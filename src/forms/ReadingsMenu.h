@@ -13,6 +13,7 @@
 class QAction;
 class QMenu;
 class QPoint;
+class QPrintPreviewDialog;
 class QWidget;
 
 // The lab window's context menu: the readings to the clipboard, the log of
@@ -53,6 +54,7 @@ private:
                void (TReadingsMenu::*handler)(), Needs needs);
   bool AskStudent();
   kinetics::Protocol MakeProtocol() const;
+  static void FitPageWidth(QPrintPreviewDialog& preview);
   // "Протокол ЛР1 — " and the student's line, for the print queue.
   QString ProtocolJobName() const;
 

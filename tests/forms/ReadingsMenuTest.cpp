@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -381,17 +382,34 @@ private slots:
     lab.takeReadings(1);
 
     QString label;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    qreal zoomFactor = 0;
+    QStringList checked;
     WhenShown<QInputDialog>([&](QInputDialog* ask) {
       label = ask->labelText();
       ask->setTextValue(QStringLiteral("Иванов Иван, гр. 101"));
       WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
         label += " | " + preview->windowTitle();
+        const auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        zoom = pages->zoomMode();
+        zoomFactor = pages->zoomFactor();
+        for (const QAction* action : preview->findChildren<QAction*>()) {
+          if (action->isChecked()) {
+            checked << action->text();
+          }
+        }
         preview->reject();
       });
       ask->accept();
     });
     lab.item("PrintProtocolItem")->trigger();
     QCOMPARE(label, QStringLiteral("Фамилия, имя, группа: | Предварительный просмотр"));
+    // The page's width fills the window, the tool bar saying so, so the
+    // plots' labels can be read.
+    QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
+    QVERIFY2(checked.contains(QStringLiteral("Fit width")), qPrintable(checked.join(", ")));
+    // On the test's 800 × 800 screen: the plots' 8-point labels 8 pixels high.
+    QVERIFY2(zoomFactor >= 0.75, qPrintable(QString::number(zoomFactor)));
     QCOMPARE(log.Student(), "Иванов Иван, гр. 101");
 
     // Asked once a session: the second time goes straight to the preview.
