@@ -313,8 +313,8 @@ void Journal::Housekeep(std::int64_t now) {
   }
 }
 
-WorkContent Journal::ReadWork(std::int64_t work) {
-  WorkContent content;
+RunLogContents Journal::ReadWork(std::int64_t work) {
+  RunLogContents content;
   Statement runs(m_db, "SELECT number, start, temperature_text, catalyst, order_choice, ended, "
                        "model_order, rate_constant, temperature, activation_energy "
                        "FROM run WHERE work = ? ORDER BY number");

@@ -32,18 +32,11 @@ inline constexpr int ArchivedWorks = 20;
 // The schema's version, in the file's user_version; a newer file is not read.
 inline constexpr std::int64_t SchemaVersion = 1;
 
-// What a work holds, as the log keeps it.
-struct WorkContent {
-  std::vector<RunEntry> runs;
-  std::vector<CheckAttempt> checks;
-  std::string student;
-};
-
 // The work that the start-up question offers to continue.
 struct OfferedWork {
   WallClockTime begun; // its first run's start
   int runCount = 0;
-  WorkContent content; // as written: a run may still be going
+  RunLogContents content; // as written: a run may still be going
 };
 
 enum class JournalMode {
@@ -109,7 +102,7 @@ private:
   void Validate(bool& fresh);
   void CreateSchema();
   void Housekeep(std::int64_t now);
-  WorkContent ReadWork(std::int64_t work);
+  RunLogContents ReadWork(std::int64_t work);
   void DeleteWork(std::int64_t work);
   void TrimArchive();
   void WriteChanges(const RunLog& log);

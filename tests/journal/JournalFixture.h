@@ -38,8 +38,7 @@ private:
 
 // What the journal gave back equals what the log held, field by field and
 // every number to the last bit.
-inline void ExpectSameWork(const kinetics::journal::WorkContent& content,
-                           const kinetics::RunLog& log) {
+inline void ExpectSameWork(const kinetics::RunLogContents& content, const kinetics::RunLog& log) {
   ASSERT_EQ(content.runs.size(), log.Runs().size());
   for (std::size_t i = 0; i < content.runs.size(); ++i) {
     const kinetics::RunEntry& got = content.runs[i];

@@ -131,7 +131,7 @@ RunLog LogAfter(std::uint64_t seed, std::uint32_t steps) {
 }
 
 // True when `content` is `log` exactly; the failures are gathered, not shown.
-bool SameWork(const WorkContent& content, const RunLog& log) {
+bool SameWork(const RunLogContents& content, const RunLog& log) {
   ::testing::TestPartResultArray results;
   {
     ::testing::ScopedFakeTestPartResultReporter reporter(
