@@ -515,4 +515,34 @@
         <translation>Protocol</translation>
     </message>
 </context>
+<context>
+    <name>TWorkJournal</name>
+    <message numerus="yes">
+        <source>Продолжить работу, начатую в %1 (%n опытов)?</source>
+        <translation>
+            <numerusform>Continue the work begun at %1 (%n run)?</numerusform>
+            <numerusform>Continue the work begun at %1 (%n runs)?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Работа не будет сохранена на диске: не найдена домашняя папка.</source>
+        <translation>The work will not be kept on disk: there is no home folder.</translation>
+    </message>
+    <message>
+        <source>Работа не будет сохранена на диске: в папку %1 записать не удаётся.</source>
+        <translation>The work will not be kept on disk: the folder %1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>Прежнюю работу прочитать не удалось; её файл сохранён как %1.</source>
+        <translation>An earlier work could not be read; its file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+</context>
 </TS>

@@ -13,6 +13,7 @@
 #include "experiment/LabSession.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
+#include "forms/WorkJournal.h"
 
 #include <chrono>
 #include <optional>
@@ -31,9 +32,8 @@ int main(int argc, char* argv[]) {
   const TerminationSignals termination;
 
   // One experiment for the program's whole run, which every lab work window
-  // goes on with, and its log of runs, kept in memory only: gone when the
-  // program ends. The drawn orders differ from one start of the program to
-  // the next.
+  // goes on with, and its log of runs. The drawn orders differ from one start
+  // of the program to the next.
   kinetics::LabSession session(static_cast<std::mt19937::result_type>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 
@@ -43,6 +43,11 @@ int main(int argc, char* argv[]) {
   // Hidden until asked for; it keeps what was typed until the program ends.
   TFormForPasswd passwordForm;
   FormForPasswd = &passwordForm;
+
+  // The log on disk, change by change; opened, and an earlier work offered,
+  // once the main window has painted.
+  TWorkJournal journal(session);
+  journal.OpenAfterFirstPaint(mainForm);
 
   mainForm.show();
   const int status = TApplication::exec();

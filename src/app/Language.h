@@ -24,7 +24,8 @@ Language ChooseLanguage(std::optional<Language> commandLine, std::optional<Langu
 // made, since a window reads its texts as it is built. Qt's own translation
 // of its dialogs (file dialog, print preview, "Отмена") is for Russian only;
 // `deferred` lets the caller hold it back until the first window is painted
-// (see DeferQtTranslation), otherwise it is installed now too.
+// (see DeferQtTranslation), otherwise it is installed now too. For Russian
+// the forms of its texts with a count are installed at once.
 void InstallTranslations(QCoreApplication& application, Language language, bool deferred);
 
 // Installs Qt's Russian translation of its own dialogs on the first paint or

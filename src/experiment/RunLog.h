@@ -3,9 +3,9 @@
 
 // The log of this session's runs, and the texts that carry them out of the
 // program: the tab-separated form for the clipboard and the protocol's content.
-// It lives in memory only; the lab session tells it about each start, reading
-// and end, and its listeners hear of every change. Nothing here knows about
-// clipboards, printers or files.
+// It lives in memory; the lab session tells it about each start, reading and
+// end, and its listeners hear of every change (the journal keeps it on disk
+// that way). Nothing here knows about clipboards, printers or files.
 
 #include <array>
 #include <cstdint>

@@ -16,11 +16,10 @@ QString ApplicationTitle() {
   return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-void ShowPlainMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok);
+namespace {
+
+void ShowCentred(QMessageBox& box) {
   box.setWindowModality(Qt::ApplicationModal);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
   box.adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = box.frameGeometry();
@@ -28,4 +27,23 @@ void ShowPlainMessage(const QString& text) {
     box.move(frame.topLeft());
   }
   box.exec();
+}
+
+} // namespace
+
+void ShowPlainMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  ShowCentred(box);
+}
+
+bool AskPlainQuestion(const QString& text, const QString& yes, const QString& no) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton);
+  QPushButton* yesButton = box.addButton(yes, QMessageBox::YesRole);
+  QPushButton* noButton = box.addButton(no, QMessageBox::NoRole);
+  box.setDefaultButton(yesButton);
+  box.setEscapeButton(noButton);
+  ShowCentred(box);
+  return box.clickedButton() == yesButton;
 }

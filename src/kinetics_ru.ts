@@ -1,0 +1,15 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="ru">
+<context>
+    <name>TWorkJournal</name>
+    <message numerus="yes">
+        <source>Продолжить работу, начатую в %1 (%n опытов)?</source>
+        <translation>
+            <numerusform>Продолжить работу, начатую в %1 (%n опыт)?</numerusform>
+            <numerusform>Продолжить работу, начатую в %1 (%n опыта)?</numerusform>
+            <numerusform>Продолжить работу, начатую в %1 (%n опытов)?</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QWidget>
+
+#include <memory>
+
+#include "FormsTest.h"
+#include "app/Language.h"
+#include "forms/WorkJournal.h"
+
+namespace {
+
+constexpr std::int64_t Noon = 1'800'000'000;
+
+// What the user was told and asked, in order; every question answered `answer`.
+struct Conversation {
+  QStringList messages, questions;
+  bool answer = true;
+
+  Messenger messenger() {
+    return [this](const QString& text) { messages << text; };
+  }
+  Asker asker() {
+    return [this](const QString& text, const QString& yes, const QString& no) {
+      questions << text + " [" + yes + "/" + no + "]";
+      return answer;
+    };
+  }
+};
+
+// A copy of the program's start: a session and its journal in `folder`.
+struct Start {
+  Conversation conversation;
+  kinetics::LabSession session{7};
+  std::unique_ptr<TWorkJournal> journal;
+
+  Start(const QString& folder, bool answer) {
+    conversation.answer = answer;
+    journal = std::make_unique<TWorkJournal>(session, conversation.messenger(),
+                                             conversation.asker(), folder, [] { return Noon; });
+    journal->Open();
+  }
+  void Readings(int count) {
+    session.Start(kinetics::Catalyst::With, kinetics::Order::Random, "300", {2027, 1, 15, 9, 5, 0});
+    for (int i = 0; i < count; ++i) {
+      session.Tick();
+      session.Record();
+    }
+  }
+};
+
+} // namespace
+
+class WorkJournalTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir home;
+  QString folder() const { return home.filePath(QStringLiteral("state/kinetics")); }
+
+private slots:
+  void initTestCase() {
+    kinetics::app::InstallTranslations(*qApp, kinetics::app::Language::Russian, false);
+  }
+  void init() { QDir(folder()).removeRecursively(); }
+
+  void questionNamesTheTimeAndTheRuns_data() {
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QString>("count");
+    QTest::addRow("one") << 1 << "1 опыт";
+    QTest::addRow("two") << 2 << "2 опыта";
+    QTest::addRow("four") << 4 << "4 опыта";
+    QTest::addRow("five") << 5 << "5 опытов";
+    QTest::addRow("eleven") << 11 << "11 опытов";
+    QTest::addRow("twelve") << 12 << "12 опытов";
+    QTest::addRow("twenty-one") << 21 << "21 опыт";
+    QTest::addRow("twenty-two") << 22 << "22 опыта";
+  }
+  void questionNamesTheTimeAndTheRuns() {
+    QFETCH(int, runs);
+    QFETCH(QString, count);
+    QCOMPARE(TWorkJournal::ContinueQuestion({2027, 1, 15, 9, 5, 59}, runs),
+             "Продолжить работу, начатую в 09:05 (" + count + ")?");
+  }
+
+  void questionInEnglish() {
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/i18n/kinetics_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QCOMPARE(TWorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 1),
+             QStringLiteral("Continue the work begun at 14:30 (1 run)?"));
+    QCOMPARE(TWorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 3),
+             QStringLiteral("Continue the work begun at 14:30 (3 runs)?"));
+    QCoreApplication::removeTranslator(&english);
+  }
+
+  void yesBringsTheWorkBackEnded() {
+    {
+      Start first(folder(), true);
+      QVERIFY(first.conversation.questions.isEmpty());
+      first.Readings(2);
+      first.session.SetStudent("Иванова, 11-2");
+    }
+    Start second(folder(), true);
+    QCOMPARE(second.conversation.messages, QStringList());
+    QCOMPARE(second.conversation.questions.size(), 1);
+    QVERIFY2(second.conversation.questions[0].endsWith(" (1 опыт)? [Да/Нет]"),
+             qPrintable(second.conversation.questions[0]));
+    const kinetics::RunLog& log = second.session.Log();
+    QCOMPARE(log.Runs().size(), 1u);
+    QCOMPARE(log.Runs()[0].readings.size(), 2u);
+    QVERIFY2(log.Runs()[0].ended, "a run left going comes back ended");
+    QCOMPARE(log.Student(), std::string("Иванова, 11-2"));
+    QCOMPARE(log.CurrentRun(), nullptr);
+
+    // Continued, the work grows; its next start offers it whole.
+    second.Readings(1);
+    second.journal.reset();
+    Start third(folder(), false);
+    QVERIFY2(third.conversation.questions.value(0).contains("(2 опыта)"),
+             qPrintable(third.conversation.questions.value(0)));
+  }
+
+  void noStartsEmptyAndIsNotAskedAgain() {
+    {
+      Start first(folder(), true);
+      first.Readings(3);
+    }
+    {
+      Start second(folder(), false);
+      QCOMPARE(second.conversation.questions.size(), 1);
+      QVERIFY(second.session.Log().Runs().empty());
+    }
+    Start third(folder(), true);
+    QCOMPARE(third.conversation.questions, QStringList());
+  }
+
+  void anUnreadableJournalIsToldOnceAndMovedAside() {
+    QVERIFY(QDir().mkpath(folder()));
+    QFile broken(folder() + "/journal.db");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    {
+      Start first(folder(), true);
+      QCOMPARE(first.conversation.messages.size(), 1);
+      const QString& message = first.conversation.messages[0];
+      QVERIFY2(message.startsWith("Прежнюю работу прочитать не удалось; её файл сохранён как " +
+                                  folder() + "/journal-broken-"),
+               qPrintable(message));
+      QCOMPARE(first.conversation.questions, QStringList());
+      first.Readings(1);
+    }
+    Start second(folder(), true);
+    QCOMPARE(second.conversation.messages, QStringList());
+    QCOMPARE(second.session.Log().Runs().size(), 1u);
+  }
+
+  void anUnwritableFolderLeavesTheWorkInMemory() {
+    QVERIFY(QDir().mkpath(QFileInfo(folder()).path()));
+    QFile blocker(folder()); // a file where the folder should be
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Start first(folder(), true);
+    QCOMPARE(first.conversation.messages,
+             QStringList("Работа не будет сохранена на диске: в папку " + folder() +
+                         " записать не удаётся."));
+    first.Readings(5);
+    QCOMPARE(first.session.Log().Runs().size(), 1u);
+    QCOMPARE(first.session.Log().Runs()[0].readings.size(), 5u);
+    QCOMPARE(first.conversation.messages.size(), 1);
+    QVERIFY(QFile::remove(folder()));
+  }
+
+  void opensOnlyAfterTheFirstPaint() {
+    {
+      Start first(folder(), true);
+      first.Readings(1);
+    }
+    Conversation conversation;
+    kinetics::LabSession session{3};
+    TWorkJournal journal(session, conversation.messenger(), conversation.asker(), folder(),
+                         [] { return Noon; });
+    QWidget window;
+    journal.OpenAfterFirstPaint(window);
+    QCoreApplication::processEvents();
+    QCOMPARE(conversation.questions, QStringList());
+    window.show();
+    QTRY_COMPARE(conversation.questions.size(), 1);
+    QCOMPARE(session.Log().Runs().size(), 1u);
+  }
+};
+
+KINETICS_TEST_MAIN(WorkJournalTest)
+#include "WorkJournalTest.moc"
