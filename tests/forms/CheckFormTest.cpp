@@ -174,15 +174,25 @@ private slots:
       QVERIFY(!window.button("KCheckButton")->isEnabled());
       QTest::keyClick(window.control<QLineEdit>("KEdit"), Qt::Key_Return);
       QCOMPARE(session.log.Checks().size(), std::size_t{3});
+      QVERIFY2(window.button("ECheckButton")->isEnabled(), "k and E count apart");
+      // Then the pair's E, runs 1 and 2, as preselected.
+      for (const char* energy : {"1", "2", "3"}) {
+        QVERIFY(window.button("ECheckButton")->isEnabled());
+        window.checkE(QString::fromLatin1(energy));
+        QCOMPARE(window.text("EVerdict"), QStringLiteral("Неверно: E не совпадает"));
+      }
+      QCOMPARE(window.text("EAttempts"), Spent);
+      QVERIFY(!window.button("ECheckButton")->isEnabled());
     }
     CheckWindow again(session);
     again.chooseOrder(FirstOrder);
     QCOMPARE(again.box("RunBox")->currentIndex(), 1);
     QCOMPARE(again.text("KAttempts"), Spent);
     QVERIFY(!again.button("KCheckButton")->isEnabled());
+    QCOMPARE(again.text("EAttempts"), Spent);
+    QVERIFY(!again.button("ECheckButton")->isEnabled());
     again.box("RunBox")->setCurrentIndex(0);
     QVERIFY(again.button("KCheckButton")->isEnabled());
-    QVERIFY2(again.button("ECheckButton")->isEnabled(), "k and E count apart");
   }
 
   void eOfAFairPairIsAccepted() {
@@ -211,10 +221,11 @@ private slots:
     QCOMPARE(window.text("EVerdict"), QStringLiteral("Неверно: E не совпадает"));
     QCOMPARE(window.text("EAttempts"), QStringLiteral("Осталось попыток: 1"));
 
-    // The same pair the other way round shares the attempts.
+    // The same pair the other way round, run 1 second, shares the attempts.
     window.box("FirstRunBox")->setCurrentIndex(1);
     window.box("SecondRunBox")->setCurrentIndex(0);
     QCOMPARE(window.text("EAttempts"), QStringLiteral("Осталось попыток: 1"));
+    QVERIFY(window.button("ECheckButton")->isEnabled());
     QCOMPARE(session.log.Checks().size(), std::size_t{2});
   }
 
@@ -262,6 +273,14 @@ private slots:
     QCOMPARE(session.log.Checks()[1].kind, kinetics::CheckKind::RateConstant);
     QVERIFY(window.form.isVisible());
 
+    // Escape closes the window whatever has the focus, and checks nothing.
+    window.button("KCheckButton")->setFocus();
+    QTest::keyClick(window.button("KCheckButton"), Qt::Key_Escape);
+    QVERIFY(!window.form.isVisible());
+    QCOMPARE(session.log.Checks().size(), std::size_t{2});
+
+    window.form.show();
+    QApplication::setActiveWindow(&window.form);
     window.button("CloseButton")->setFocus();
     QTest::keyClick(window.button("CloseButton"), Qt::Key_Return);
     QVERIFY(!window.form.isVisible());
