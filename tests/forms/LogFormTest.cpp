@@ -88,10 +88,10 @@ private slots:
     main.show();
     QStringList firstRun, secondRun;
 
-    // First opening: one run of three readings, reset; the window closed.
+    // First opening: one run of all five readings, reset; the window closed.
     WhenShown<TLabaForm>([&](TLabaForm* lab) {
       StartLab(*lab, QStringLiteral("300"), WithCatalyst, FirstOrder);
-      TakeReadings(*lab, 3);
+      TakeReadings(*lab, 5);
       firstRun = ShownReadings(*lab, "Results");
       Click(*lab, "ClearButton");
       lab->close();
@@ -118,11 +118,12 @@ private slots:
     const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
     QVERIFY2(clock.match(view.rows[0][1]).hasMatch(), qPrintable(view.rows[0][1]));
     view.rows[0][1] = view.rows[1][1] = QString();
-    QCOMPARE(view.rows[0], (QStringList{"1", "", "300", "Введен катализатор", "первый", "3"}));
+    QCOMPARE(view.rows[0], (QStringList{"1", "", "300", "Введен катализатор", "первый", "5"}));
     QCOMPARE(view.rows[1],
              (QStringList{"2", "", "330.5", "Без катализатора", "случайный", "2, идёт"}));
     QCOMPARE(view.readingsOfLast, secondRun);
     QCOMPARE(view.readingsOfFirst, firstRun);
+    QVERIFY2(!firstRun.value(4).trimmed().isEmpty(), "the fifth reading is shown too");
     QCOMPARE(view.clipboard, QString::fromStdString(kinetics::LogText(log)));
     QVERIFY(view.clipboard.startsWith(QStringLiteral("Опыт 1\nT, [°K]\t300\n")));
     QVERIFY(view.clipboard.contains(QStringLiteral("\n\nОпыт 2\nT, [°K]\t330.5\n")));
