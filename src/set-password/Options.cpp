@@ -34,8 +34,33 @@ const Valued& LanguageOption() {
                              ToolText::tr("--language needs en or ru")};
   return option;
 }
+const Valued& HashOption() {
+  static const Valued option{QStringLiteral("hash"),
+                             {},
+                             ToolText::tr("--hash needs a hash, or - to read it from standard "
+                                          "input")};
+  return option;
+}
 QList<const Valued*> ValuedOptions() {
-  return {&FileOption(), &SelfCheckOption(), &LanguageOption()};
+  return {&FileOption(), &SelfCheckOption(), &LanguageOption(), &HashOption()};
+}
+
+// Why --print-hash or --hash cannot go with another option given, if it cannot.
+std::optional<QString> HashClash(const Options& options) {
+  const QString switchName = options.selfCheck  ? QStringLiteral("--self-check")
+                             : options.language ? QStringLiteral("--language")
+                                                : QString();
+  if (options.printHash && (options.hash || options.file || !switchName.isEmpty())) {
+    return ToolText::tr("--print-hash writes nothing; give it without %1")
+        .arg(options.hash   ? QStringLiteral("--hash")
+             : options.file ? QStringLiteral("--file")
+                            : switchName);
+  }
+  if (options.hash && (options.generate || !switchName.isEmpty())) {
+    return ToolText::tr("--hash sets a password hashed elsewhere; give it without %1")
+        .arg(options.generate ? QStringLiteral("--generate") : switchName);
+  }
+  return std::nullopt;
 }
 
 QString StrayArgument() {
@@ -102,8 +127,10 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption generate(QStringLiteral("generate"));
+  const QCommandLineOption printHash(QStringLiteral("print-hash"));
   parser.addOption(help);
   parser.addOption(generate);
+  parser.addOption(printHash);
   for (const Valued* option : ValuedOptions()) {
     parser.addOption(QCommandLineOption(option->name, QString(), QStringLiteral("value")));
   }
@@ -119,10 +146,12 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
     return StrayArgument();
   }
   options.generate = parser.isSet(generate);
+  options.printHash = parser.isSet(printHash);
   auto file = OneValue(parser, FileOption());
   auto selfCheck = OneValue(parser, SelfCheckOption());
   auto language = OneValue(parser, LanguageOption());
-  for (const auto* value : {&file, &selfCheck, &language}) {
+  auto hash = OneValue(parser, HashOption());
+  for (const auto* value : {&file, &selfCheck, &language, &hash}) {
     if (const QString* wrong = std::get_if<QString>(value)) {
       return *wrong;
     }
@@ -132,17 +161,23 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
     options.selfCheck = *state == u"on";
   }
   options.language = std::get<std::optional<QString>>(language);
+  options.hash = std::get<std::optional<QString>>(hash);
   if (options.generate && options.selfCheck) {
     return ToolText::tr("--self-check sets no password; give it without --generate");
   }
   if (options.generate && options.language) {
     return ToolText::tr("--language sets no password; give it without --generate");
   }
+  if (const std::optional<QString> clash = HashClash(options)) {
+    return *clash;
+  }
   return options;
 }
 
 QString UsageText() {
   return ToolText::tr("Usage: kinetics-set-password [--file PATH] [--generate]\n"
+                      "       kinetics-set-password [--file PATH] --hash HASH|-\n"
+                      "       kinetics-set-password --print-hash [--generate]\n"
                       "       kinetics-set-password [--file PATH] --self-check on|off\n"
                       "       kinetics-set-password [--file PATH] --language en|ru\n"
                       "       kinetics-set-password --help\n");

@@ -17,6 +17,8 @@ struct Options {
   bool generate = false;
   std::optional<bool> selfCheck;   // --self-check on|off
   std::optional<QString> language; // --language en|ru
+  bool printHash = false;          // --print-hash: the settings line, nothing written
+  std::optional<QString> hash;     // --hash HASH, or "-" for one line of standard input
 };
 
 // The options of `arguments` (the program's name first), or the reason they

@@ -60,7 +60,8 @@ int RefuseUsage(const QString& reason) {
 }
 
 QString HelpText() {
-  return kinetics::UsageText() + ToolText::tr(R"(
+  return kinetics::UsageText() +
+         ToolText::tr(R"(
 Sets the teacher's password that unlocks the answer key in Kinetics, or
 switches the students' self-check on or off.
 
@@ -83,6 +84,15 @@ with the character's position: lower-case letters, control characters (TAB,
 NUL), invisible format characters (U+FEFF, U+200B), line separators, and
 passwords over 1024 bytes ("password too long").
 
+One password for a room of computers: --print-hash makes the hash as above
+and prints the settings line AnswerPassword="$argon2id$..." on standard output
+instead of storing it; it writes nothing and runs as any user. With
+--generate the drawn password goes to standard error, so that standard output
+carries the settings line alone. --hash HASH, or --hash - for one line of
+standard input, stores that hash, given bare or as that whole line, on each
+computer; a hash that is not Argon2id with this tool's parameters (%2)
+is refused.
+
 The file is written only where no one but root and the running user can
 change it: a folder on the way that others can write, a symbolic link, or
 anything but a regular file is refused, and nothing is changed. Its other
@@ -91,6 +101,8 @@ settings and comments are kept.
 Options:
   --file PATH          write PATH instead of the system-wide file
   --generate           draw the password instead of reading it
+  --print-hash         print the settings line for the password, store nothing
+  --hash HASH|-        store HASH, made by --print-hash, instead of a password
   --self-check on|off  switch the students' self-check of k and E on or off
                        (key SelfCheck); asks no password, keeps the rest
   --language en|ru     the program's language on this computer, English or
@@ -100,7 +112,7 @@ Options:
 Exit status: 0 when the setting is stored, 1 when it is refused or cannot be
 stored, 2 for wrong usage.
 )")
-                                     .arg(kinetics::SystemSettingsFile());
+             .arg(kinetics::SystemSettingsFile(), kinetics::AcceptedHashPrefix());
 }
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -213,34 +225,116 @@ void WarnIfWeak(const Secret& password, double secondsPerHash) {
   }
 }
 
-int SetPassword(const QString& file, bool generate) {
+// The new password, drawn or read, and its hash, with the seconds hashing took.
+struct NewPassword {
   Secret password;
-  const bool terminal = !generate && ::isatty(STDIN_FILENO) == 1;
-  if (auto problem = ObtainPassword(password, generate, terminal)) {
-    return Refuse(*problem);
-  }
+  bool typed = false; // at a terminal
   std::string hash;
+  double secondsToHash = 0;
+};
+
+std::optional<QString> MakeNewPassword(NewPassword& made, bool generate) {
+  made.typed = !generate && ::isatty(STDIN_FILENO) == 1;
+  if (auto problem = ObtainPassword(made.password, generate, made.typed)) {
+    return problem;
+  }
   const auto started = std::chrono::steady_clock::now();
   try {
-    hash = kinetics::HashPassword(password);
+    made.hash = kinetics::HashPassword(made.password);
   } catch (const std::runtime_error& error) {
-    return Refuse(
-        ToolText::tr("cannot hash the password: %1").arg(QString::fromUtf8(error.what())));
+    return ToolText::tr("cannot hash the password: %1").arg(QString::fromUtf8(error.what()));
   }
-  const std::chrono::duration<double> hashTime = std::chrono::steady_clock::now() - started;
+  made.secondsToHash =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return std::nullopt;
+}
+
+int SetPassword(const QString& file, bool generate) {
+  NewPassword made;
+  if (auto problem = MakeNewPassword(made, generate)) {
+    return Refuse(*problem);
+  }
   if (auto problem = Store(file, {Setting(QString::fromLatin1(kinetics::AnswerPasswordKey),
-                                          QString::fromStdString(hash))})) {
+                                          QString::fromStdString(made.hash))})) {
     return Refuse(*problem);
   }
   if (generate) {
     // Written straight from the secret's bytes, and only once it is stored.
-    std::fwrite(password.data(), 1, password.size(), stdout);
+    std::fwrite(made.password.data(), 1, made.password.size(), stdout);
     std::fputc('\n', stdout);
   }
   Say(stdout, ToolText::tr("Password set in %1\n").arg(file));
-  if (terminal) {
-    WarnIfWeak(password, hashTime.count());
+  if (made.typed) {
+    WarnIfWeak(made.password, made.secondsToHash);
   }
+  return 0;
+}
+
+// The line that --print-hash prints and the file holds: the hash in quotes,
+// since its commas would otherwise read as a list.
+QString SettingsLine(const QString& hash) {
+  return QString::fromLatin1(kinetics::AnswerPasswordKey) + QStringLiteral("=\"") + hash + u'"';
+}
+
+bool WrittenWhole(std::FILE* stream, const char* bytes, std::size_t size) {
+  return std::fwrite(bytes, 1, size, stream) == size && std::fputc('\n', stream) != EOF &&
+         std::fflush(stream) == 0;
+}
+
+int PrintHash(bool generate) {
+  NewPassword made;
+  if (auto problem = MakeNewPassword(made, generate)) {
+    return Refuse(*problem);
+  }
+  // The drawn password first: no hash goes out for a password nobody saw.
+  if (generate && !WrittenWhole(stderr, made.password.data(), made.password.size())) {
+    return Refuse(
+        ToolText::tr("cannot show the drawn password: %1; no hash was printed").arg(ErrnoText()));
+  }
+  const QByteArray line = SettingsLine(QString::fromStdString(made.hash)).toLatin1();
+  if (!WrittenWhole(stdout, line.constData(), static_cast<std::size_t>(line.size()))) {
+    return Refuse(ToolText::tr("cannot print the hash: %1").arg(ErrnoText()));
+  }
+  if (made.typed) {
+    WarnIfWeak(made.password, made.secondsToHash);
+  }
+  return 0;
+}
+
+// The hash of --hash: the value given, or the line standard input holds; bare,
+// or as the line that --print-hash prints.
+std::optional<QString> ReadGivenHash(const QString& value, QString& hash) {
+  hash = value;
+  if (value == u"-") {
+    Secret line;
+    if (kinetics::ReadSecretLine(STDIN_FILENO, line) != kinetics::LineRead::Complete) {
+      return ToolText::tr("cannot read a hash from standard input; nothing was changed");
+    }
+    hash = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  }
+  const QString prefix = QString::fromLatin1(kinetics::AnswerPasswordKey) + QStringLiteral("=\"");
+  if (hash.startsWith(prefix) && hash.endsWith(u'"') && hash.size() > prefix.size()) {
+    hash = hash.sliced(prefix.size(), hash.size() - prefix.size() - 1);
+  }
+  // Never repeated back: it may be a password given by mistake.
+  if (!kinetics::IsAcceptedHash(hash)) {
+    return ToolText::tr("not an Argon2id hash with this tool's parameters (%1, a 16-byte salt "
+                        "and a 32-byte hash, as --print-hash makes it); nothing was changed")
+        .arg(kinetics::AcceptedHashPrefix());
+  }
+  return std::nullopt;
+}
+
+int StoreHash(const QString& file, const QString& value) {
+  QString hash;
+  if (auto problem = ReadGivenHash(value, hash)) {
+    return Refuse(*problem);
+  }
+  if (auto problem =
+          Store(file, {Setting(QString::fromLatin1(kinetics::AnswerPasswordKey), hash)})) {
+    return Refuse(*problem);
+  }
+  Say(stdout, ToolText::tr("Password set in %1\n").arg(file));
   return 0;
 }
 
@@ -258,6 +352,9 @@ int main(int argc, char** argv) {
     Say(stdout, HelpText());
     return 0;
   }
+  if (options.printHash) {
+    return PrintHash(options.generate);
+  }
   const QString file =
       QFileInfo(options.file.value_or(kinetics::SystemSettingsFile())).absoluteFilePath();
   // Checked before anything is typed, so that a teacher who forgot to be root
@@ -267,6 +364,9 @@ int main(int argc, char** argv) {
   }
   if (options.selfCheck || options.language) {
     return StoreSwitches(file, options);
+  }
+  if (options.hash) {
+    return StoreHash(file, *options.hash);
   }
   return SetPassword(file, options.generate);
 }

@@ -30,6 +30,8 @@
 #include <csignal>
 #include <vector>
 
+#include "FolderSnapshot.h"
+
 using namespace kinetics;
 
 namespace {
@@ -250,6 +252,11 @@ private slots:
   void refusesHostileTargets();
   void endlessInputIsNotReadToItsEnd();
   void generateDrawsAndStoresAPassword();
+  void printHashWritesNothingAndHashStoresIt_data();
+  void printHashWritesNothingAndHashStoresIt();
+  void printHashShowsNoHashOfAnUnseenPassword();
+  void storesAGivenHash_data();
+  void storesAGivenHash();
   void switchesKeepThePassword_data();
   void switchesKeepThePassword();
   void echoAfterSignals_data();
@@ -389,6 +396,34 @@ void SetPasswordToolTest::refuses_data() {
   QTest::addRow("--language with --generate")
       << QStringList{opt, file, QStringLiteral("--language=en"), QStringLiteral("--generate")}
       << none << QByteArray() << 2 << QStringLiteral("--language sets no password");
+  const QString hash = QStringLiteral("--hash");
+  QTest::addRow("--hash with other parameters, file kept")
+      << QStringList{opt, file, hash,
+                     "$argon2id$v=19$m=4096,t=3,p=1$c29tZXNhbHRzb21lc2FsdA"
+                     "$iWh06vD8Fy27wf9npn6FXWiCX4K6pW6Ue1Bnzz07Z8A"}
+      << QByteArray("[General]\nVolume=3\n") << QByteArray() << 1
+      << QStringLiteral("not an Argon2id hash with this tool's parameters "
+                        "($argon2id$v=19$m=65536,t=2,p=1$");
+  QTest::addRow("--hash given the password, not repeated back")
+      << QStringList{opt, file, hash, QStringLiteral("73914682")} << none << QByteArray() << 1
+      << QStringLiteral("not an Argon2id hash");
+  QTest::addRow("--hash - with nothing to read")
+      << QStringList{opt, file, hash, QStringLiteral("-")} << none << QByteArray() << 1
+      << QStringLiteral("not an Argon2id hash");
+  QTest::addRow("--hash - with a line over 1024 bytes")
+      << QStringList{opt, file, hash, QStringLiteral("-")} << none << QByteArray(1100, '$') << 1
+      << QStringLiteral("cannot read a hash from standard input");
+  QTest::addRow("--hash without a hash") << QStringList{opt, file, hash} << none << QByteArray()
+                                         << 2 << QStringLiteral("--hash needs a hash");
+  QTest::addRow("--hash with --generate")
+      << QStringList{opt, file, hash, QStringLiteral("-"), QStringLiteral("--generate")} << none
+      << QByteArray() << 2 << QStringLiteral("give it without --generate");
+  QTest::addRow("--print-hash with --file")
+      << QStringList{QStringLiteral("--print-hash"), opt, file} << none << QByteArray("73914682\n")
+      << 2 << QStringLiteral("--print-hash writes nothing; give it without --file");
+  QTest::addRow("--print-hash with --self-check")
+      << QStringList{QStringLiteral("--print-hash"), QStringLiteral("--self-check=off")} << none
+      << QByteArray() << 2 << QStringLiteral("give it without --self-check");
   QTest::addRow("password as an argument, not repeated back")
       << QStringList{opt, file, QStringLiteral("73914682")} << none << QByteArray() << 2
       << QStringLiteral("never from the command line");
@@ -614,6 +649,123 @@ void SetPasswordToolTest::generateDrawsAndStoresAPassword() {
   QCOMPARE(lines.at(1), QStringLiteral("Password set in %1").arg(file).toLocal8Bit());
   QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(password)));
   QVERIFY(!ReadAll(file).contains(password));
+}
+
+void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt_data() {
+  QTest::addColumn<bool>("generate");
+  QTest::addColumn<QByteArray>("input");
+
+  QTest::addRow("password from a pipe") << false << QByteArray("73914682\n");
+  QTest::addRow("drawn password") << true << QByteArray("IGNORED1\n");
+}
+
+// The teacher's own computer: any user, nothing written anywhere; the line
+// printed there is what --hash stores on every other.
+void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt() {
+  QFETCH(bool, generate);
+  QFETCH(QByteArray, input);
+  const QTemporaryDir home;
+  QVERIFY(home.isValid());
+  // Open to anyone, so that a write would land here rather than fail.
+  QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "TMPDIR"}) {
+    environment.insert(QString::fromLatin1(name), home.path());
+  }
+  const QStringList before = Snapshot(home.path(), SnapshotTimes::Kept);
+
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(home.path());
+  if (::geteuid() == 0) {
+    process.setChildProcessModifier([] {
+      constexpr uid_t Nobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) {
+        ::_exit(CannotPrepare);
+      }
+    });
+  }
+  QStringList arguments{QStringLiteral("--print-hash")};
+  if (generate) {
+    arguments << QStringLiteral("--generate");
+  }
+  process.start(Tool, arguments);
+  QVERIFY(process.waitForStarted(Timeout));
+  process.write(input);
+  process.closeWriteChannel();
+  QVERIFY(process.waitForFinished(Timeout));
+  const QByteArray out = process.readAllStandardOutput();
+  const QByteArray err = process.readAllStandardError();
+
+  QCOMPARE(process.exitCode(), 0);
+  QCOMPARE(Snapshot(home.path(), SnapshotTimes::Kept), before);
+  const QByteArray password = generate ? err.chopped(1) : input.trimmed();
+  if (generate) {
+    QCOMPARE(password.size(), 12);
+    QCOMPARE(err, password + '\n');
+  } else {
+    QCOMPARE(err, QByteArray());
+  }
+  QVERIFY2(out.startsWith("AnswerPassword=\"$argon2id$") && out.endsWith("\"\n") &&
+               out.count('\n') == 1,
+           out.constData());
+  QVERIFY(!out.contains(password));
+
+  const QTemporaryDir computer;
+  QVERIFY(computer.isValid());
+  const QString file = computer.filePath(QStringLiteral("kinetics.conf"));
+  const Outcome stored =
+      RunTool({QStringLiteral("--file"), file, QStringLiteral("--hash"), QStringLiteral("-")}, out);
+  QCOMPARE(stored.exitCode, 0);
+  QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(password)));
+}
+
+void SetPasswordToolTest::printHashShowsNoHashOfAnUnseenPassword() {
+  QProcess process;
+  process.setStandardErrorFile(QStringLiteral("/dev/full"));
+  process.start(Tool, {QStringLiteral("--print-hash"), QStringLiteral("--generate")});
+  QVERIFY(process.waitForFinished(Timeout));
+
+  QCOMPARE(process.exitCode(), 1);
+  QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+void SetPasswordToolTest::storesAGivenHash_data() {
+  // HASH stands for a hash of 73914682 made here, LINE for the line that
+  // --print-hash prints for it.
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QByteArray>("input");
+
+  const QString hash = QStringLiteral("--hash");
+  QTest::addRow("as the argument") << QStringList{hash, QStringLiteral("HASH")} << QByteArray();
+  QTest::addRow("from standard input")
+      << QStringList{hash, QStringLiteral("-")} << QByteArray("HASH\n");
+  QTest::addRow("as the printed line")
+      << QStringList{QStringLiteral("--hash=-")} << QByteArray("LINE\n");
+  QTest::addRow("as the printed line, CR LF")
+      << QStringList{hash, QStringLiteral("-")} << QByteArray("LINE\r\n");
+}
+
+void SetPasswordToolTest::storesAGivenHash() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QByteArray, input);
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
+  const QString hash = QString::fromStdString(HashPassword(QStringLiteral("73914682")));
+  const QString line = QStringLiteral("AnswerPassword=\"%1\"").arg(hash);
+  for (QString& argument : arguments) {
+    argument.replace(QStringLiteral("HASH"), hash);
+  }
+  input.replace("HASH", hash.toLatin1()).replace("LINE", line.toLatin1());
+
+  const Outcome outcome = RunTool(QStringList{QStringLiteral("--file"), file} + arguments, input);
+
+  QCOMPARE(outcome.exitCode, 0);
+  QCOMPARE(outcome.err, QByteArray());
+  QCOMPARE(QString::fromLocal8Bit(outcome.out), QStringLiteral("Password set in %1\n").arg(file));
+  QCOMPARE(StoredHash(file), hash);
+  QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("73914682")));
 }
 
 void SetPasswordToolTest::switchesKeepThePassword_data() {
