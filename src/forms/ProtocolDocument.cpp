@@ -58,6 +58,9 @@ private:
 
   // Starts a new page unless `height` fits under what the page already holds.
   void Reserve(double height);
+  void NewPage();
+  // The page's number at its foot.
+  void NumberPage();
   void Paragraph(const QString& text, const QFont& font, Qt::Alignment alignment, double below);
   // A heading, then the table, its rows split over pages where they must be.
   void FlowingTable(const QString& heading, const Table& table);
@@ -70,8 +73,10 @@ private:
   QPainter& m_painter;
   QPagedPaintDevice& m_device;
   double m_dpi;
-  double m_width, m_pageHeight;
+  double m_width;
+  double m_pageHeight; // above the page's number
   double m_y = 0;
+  int m_page = 0;
   QFont m_body, m_bold, m_title, m_table, m_tableHeader, m_plot;
 };
 
@@ -81,7 +86,7 @@ const QString ValueBlank(24, QLatin1Char('_'));
 
 ProtocolLayout::ProtocolLayout(QPainter& painter, QPagedPaintDevice& device)
     : m_painter(painter), m_device(device), m_dpi(device.logicalDpiY()), m_width(device.width()),
-      m_pageHeight(device.height()),
+      m_pageHeight(device.height() - Mm(10)),
       // Fonts that have Cyrillic, embedded in the PDF so the text can be searched.
       m_body(QStringLiteral("Liberation Serif"), 11), m_bold(m_body), m_title(m_body),
       m_table(QStringLiteral("Liberation Serif"), 10), m_tableHeader(m_table),
@@ -177,9 +182,20 @@ void ProtocolLayout::DrawTable(const Table& table, const TableSize& size, QPoint
 
 void ProtocolLayout::Reserve(double height) {
   if (m_y > 0 && m_y + height > m_pageHeight) {
-    m_device.newPage();
-    m_y = 0;
+    NewPage();
   }
+}
+
+void ProtocolLayout::NewPage() {
+  m_device.newPage();
+  m_y = 0;
+  NumberPage();
+}
+
+void ProtocolLayout::NumberPage() {
+  ++m_page;
+  DrawText(QRectF(0, m_pageHeight, m_width, m_device.height() - m_pageHeight),
+           QString::number(m_page), m_body, Qt::AlignRight | Qt::AlignBottom);
 }
 
 void ProtocolLayout::Paragraph(const QString& text, const QFont& font, Qt::Alignment alignment,
@@ -199,8 +215,7 @@ void ProtocolLayout::FlowingTable(const QString& heading, const Table& table) {
   m_y += headingHeight;
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (row > 0 && m_y + size.rows[row] > m_pageHeight) {
-      m_device.newPage();
-      m_y = 0;
+      NewPage();
       DrawRow(table, size, 0, QPointF(0, m_y));
       m_y += size.rows[0];
     }
@@ -320,6 +335,7 @@ Table ProtocolLayout::ChecksTable(const std::vector<kinetics::CheckAttempt>& che
 }
 
 void ProtocolLayout::Paint(const kinetics::Protocol& protocol) {
+  NumberPage();
   Paragraph(FromCore(protocol.title), m_title, Qt::AlignHCenter, Mm(4));
   Paragraph(FromCore(protocol.studentLine), m_body, Qt::AlignLeft, Mm(1));
   Paragraph(FromCore(protocol.dateLine), m_body, Qt::AlignLeft, Mm(6));

@@ -431,6 +431,10 @@ private slots:
     const std::vector<PdfWord> words = PdfWords(pdf);
     const int pages = PdfPages(pdf);
     qInfo("%d runs: %d pages", runs, pages);
+    for (int page = 1; page <= pages; ++page) {
+      QVERIFY2(PageText(pdf, page).trimmed().endsWith(QString::number(page)),
+               "numbered at its foot");
+    }
 
     for (const kinetics::RunEntry& run : core.log.Runs()) {
       const QString heading = QStringLiteral("Опыт %1, начало").arg(run.number);
