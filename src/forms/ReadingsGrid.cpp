@@ -17,3 +17,12 @@ void PrepareReadingsGrid(TStringGrid& grid) {
     grid.setCell(0, row, QString::number(row));
   }
 }
+
+void ShowReadings(TStringGrid& grid, const kinetics::RunEntry* run) {
+  for (int row = 1; row <= kinetics::ReadingRows; ++row) {
+    const auto index = static_cast<std::size_t>(row - 1);
+    const bool shown = run != nullptr && index < run->readings.size();
+    grid.setCell(1, row, shown ? FromCore(run->readings[index].timeText) : QString());
+    grid.setCell(2, row, shown ? FromCore(run->readings[index].concentrationText) : QString());
+  }
+}

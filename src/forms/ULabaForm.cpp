@@ -22,9 +22,6 @@ namespace {
 constexpr int NormalTickMs = 1000;
 constexpr int AcceleratedTickMs = 100;
 
-constexpr int TimeColumn = 1;
-constexpr int ConcentrationColumn = 2;
-
 QString ElapsedTimeCaption(int seconds) {
   // The "c" is a Latin letter, as on the header "t,[c]".
   return TLabaForm::tr("Текущее время %1 c.").arg(seconds);
@@ -88,7 +85,7 @@ void TLabaForm::CreateMy() {
   ui->Progress->setProgress(0);
 
   PrepareReadingsGrid(*ui->Results);
-  EmptyReadings();
+  ShowCurrentRun();
 }
 
 void TLabaForm::StartButtonClick() {
@@ -134,9 +131,7 @@ void TLabaForm::WriteButtonClick() {
   switch (reading.outcome) {
   case kinetics::RecordOutcome::Recorded:
   case kinetics::RecordOutcome::Full:
-    ui->Results->setCell(TimeColumn, reading.row, QString::fromStdString(reading.timeText));
-    ui->Results->setCell(ConcentrationColumn, reading.row,
-                         QString::fromStdString(reading.concentrationText));
+    ShowCurrentRun();
     if (reading.outcome == kinetics::RecordOutcome::Full) {
       ui->WriteButton->setEnabled(false);
     }
@@ -152,7 +147,6 @@ void TLabaForm::ClearButtonClick() {
   ui->Accel->setEnabled(true);
   ui->Label3->setText(ElapsedTimeCaption(0));
   ui->Progress->setProgress(0);
-  EmptyReadings();
   StopTimer();
   ui->WriteButton->setEnabled(false);
   ui->StartButton->setEnabled(true);
@@ -160,6 +154,7 @@ void TLabaForm::ClearButtonClick() {
   ui->Catalyst->setEnabled(true);
   ui->PoryadokRadio->setEnabled(true);
   m_session.Reset();
+  ShowCurrentRun();
   m_readingsMenu->Refresh();
 }
 
@@ -182,13 +177,7 @@ void TLabaForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TLabaForm::EmptyReadings() {
-  for (const int column : {TimeColumn, ConcentrationColumn}) {
-    for (int row = 1; row <= kinetics::ReadingRows; ++row) {
-      ui->Results->setCell(column, row, QString());
-    }
-  }
-}
+void TLabaForm::ShowCurrentRun() { ShowReadings(*ui->Results, m_session.Log().CurrentRun()); }
 
 void TLabaForm::StopTimer() {
   if (Timer1->isActive()) {

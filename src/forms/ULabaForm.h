@@ -36,7 +36,8 @@ protected:
 
 private:
   void CreateMy();
-  void EmptyReadings();
+  // The table shows the session's current run, as the log window shows a run.
+  void ShowCurrentRun();
   void StopTimer();
 
   std::unique_ptr<Ui::TLabaForm> ui;

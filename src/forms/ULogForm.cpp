@@ -36,7 +36,7 @@ TLogForm::~TLogForm() = default;
 void TLogForm::RunsSelectionChanged() {
   // With several runs chosen, the table shows the first of them.
   const std::vector<const kinetics::RunEntry*> selected = SelectedRuns();
-  ShowReadings(selected.empty() ? nullptr : selected.front());
+  ShowReadings(*ui->Readings, selected.empty() ? nullptr : selected.front());
   ui->PlotButton->setEnabled(!selected.empty());
 }
 
@@ -93,14 +93,4 @@ void TLogForm::ShowRuns() {
     table.selectRow(row - 1);
   }
   RunsSelectionChanged();
-}
-
-void TLogForm::ShowReadings(const kinetics::RunEntry* run) {
-  TStringGrid& readings = *ui->Readings;
-  for (int row = 1; row <= kinetics::ReadingRows; ++row) {
-    const auto index = static_cast<std::size_t>(row - 1);
-    const bool shown = run != nullptr && index < run->readings.size();
-    readings.setCell(1, row, shown ? FromCore(run->readings[index].timeText) : QString());
-    readings.setCell(2, row, shown ? FromCore(run->readings[index].concentrationText) : QString());
-  }
 }

@@ -29,7 +29,6 @@ public slots:
 
 private:
   void ShowRuns();
-  void ShowReadings(const kinetics::RunEntry* run);
   std::vector<const kinetics::RunEntry*> SelectedRuns() const;
 
   std::unique_ptr<Ui::TLogForm> ui;
