@@ -232,20 +232,20 @@
         <translation>Exact values of the constants used</translation>
     </message>
     <message>
-        <source>E с катализ.=16000 [моль/л.]</source>
-        <translation>E with catalyst=16000 [mol/l]</translation>
+        <source>E с катализ.=%1 [моль/л.]</source>
+        <translation>E with catalyst=%1 [mol/l]</translation>
     </message>
     <message>
-        <source>E без катализ.=20000 [моль/л.]</source>
-        <translation>E without catalyst=20000 [mol/l]</translation>
+        <source>E без катализ.=%1 [моль/л.]</source>
+        <translation>E without catalyst=%1 [mol/l]</translation>
     </message>
     <message>
-        <source>A=8.91</source>
-        <translation>A=8.91</translation>
+        <source>A=%1</source>
+        <translation>A=%1</translation>
     </message>
     <message>
-        <source>R=8.31441+-0.00026</source>
-        <translation>R=8.31441+-0.00026</translation>
+        <source>R=%1+-%2</source>
+        <translation>R=%1+-%2</translation>
     </message>
 </context>
 <context>

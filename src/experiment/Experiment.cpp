@@ -10,9 +10,6 @@ namespace kinetics {
 
 namespace {
 
-constexpr long double PreExponentialFactor = 8.91L;
-constexpr long double GasConstant = 8.31L;
-
 double RateConstantAt(double activationEnergy, double temperature) {
   const long double product = GasConstant * static_cast<long double>(temperature);
   const long double exponent = -static_cast<long double>(activationEnergy) / product;

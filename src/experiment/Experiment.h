@@ -34,6 +34,14 @@ namespace kinetics {
 
 inline constexpr double InitialConcentration = 1.0;
 
+// Extended precision, as the literals read: the model computes in it.
+inline constexpr long double PreExponentialFactor = 8.91L;
+inline constexpr long double GasConstant = 8.31L;
+// R as the answer key states it, with its uncertainty; the model computes with
+// the rounded GasConstant.
+inline constexpr double GasConstantReference = 8.31441;
+inline constexpr double GasConstantUncertainty = 0.00026;
+
 inline constexpr double ActivationEnergyWithoutCatalyst = 20000.0;
 inline constexpr double ActivationEnergyWithCatalyst = 16000.0;
 inline constexpr double FallbackTemperature = 283.0;

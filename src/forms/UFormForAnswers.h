@@ -9,7 +9,7 @@ namespace Ui {
 class TFormForAnswers;
 }
 
-// The answer key: the constants the simulation uses, as fixed texts.
+// The answer key: the constants the simulation uses, as the core holds them.
 class TFormForAnswers : public QDialog {
   Q_OBJECT
 
