@@ -8,14 +8,13 @@
 #include <system_error>
 
 #include "experiment/FloatingPoint.h"
+#include "experiment/TypedNumber.h"
 
 namespace kinetics {
 
 namespace {
 
 char decimalSeparator = '.';
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Largest exponent that a typed number may carry; more digits are rejected.
 constexpr int ExponentLimit = 500;
@@ -45,6 +44,32 @@ std::string Decimal(int number) {
 constexpr long double DoubleOverflowThreshold =
     static_cast<long double>(std::numeric_limits<double>::max()) + 0x1p970L;
 
+// The number's size built digit by digit in extended precision, then scaled
+// by its power of ten; nullopt when it does not fit a double.
+std::optional<long double> ExtendedMagnitude(const ScannedNumber& number) {
+  long double mantissa = 0.0L;
+  for (const char digit : number.digits) {
+    mantissa = mantissa * 10.0L + (digit - '0');
+  }
+  if (std::isinf(mantissa)) {
+    return std::nullopt;
+  }
+  long double value = 0.0L;
+  if (mantissa != 0.0L) {
+    // A digit string of any length shifts the scale; keep it within int.
+    const long long scale = static_cast<long long>(number.exponent) - number.fractionDigits;
+    constexpr long long beyondAnyRange = 20000;
+    if (scale > beyondAnyRange) {
+      return std::nullopt;
+    }
+    value = scale < -beyondAnyRange ? 0.0L : ScaleByPowerOfTen(mantissa, static_cast<int>(scale));
+  }
+  if (std::isinf(value) || value >= DoubleOverflowThreshold) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 } // namespace
 
 char LocaleDecimalSeparator() { return decimalSeparator; }
@@ -58,85 +83,20 @@ void SetLocaleDecimalSeparator(char separator) {
 
 std::optional<double> ParseTemperature(std::string_view text) {
   const OwnFloatingPointSettings floatingPoint;
-  std::size_t i = 0;
-  const auto at = [&](std::size_t index) { return index < text.size() ? text[index] : '\0'; };
-  const auto skipSpaces = [&] {
-    while (at(i) == ' ') {
-      ++i;
-    }
-  };
-
-  skipSpaces();
-  bool negative = false;
-  if (at(i) == '+' || at(i) == '-') {
-    negative = at(i) == '-';
-    ++i;
-  }
-
-  long double mantissa = 0.0L;
-  int fractionDigits = 0;
-  bool sawDigitOrSeparator = false;
-  while (IsDigit(at(i))) {
-    mantissa = mantissa * 10.0L + (at(i) - '0');
-    sawDigitOrSeparator = true;
-    ++i;
-  }
-  if (i < text.size() && text[i] == decimalSeparator) {
-    sawDigitOrSeparator = true;
-    ++i;
-    while (IsDigit(at(i))) {
-      mantissa = mantissa * 10.0L + (at(i) - '0');
-      ++fractionDigits;
-      ++i;
-    }
-  }
-  if (!sawDigitOrSeparator) {
+  NumberGrammar grammar;
+  grammar.blanks = " ";
+  grammar.sign = true;
+  grammar.separators = std::string_view(&decimalSeparator, 1);
+  grammar.exponentLimit = ExponentLimit;
+  const std::optional<ScannedNumber> number = ScanNumber(text, grammar);
+  if (!number) {
     return std::nullopt;
   }
-
-  int exponent = 0;
-  if (at(i) == 'E' || at(i) == 'e') {
-    ++i;
-    bool exponentNegative = false;
-    if (at(i) == '+' || at(i) == '-') {
-      exponentNegative = at(i) == '-';
-      ++i;
-    }
-    while (exponent < ExponentLimit && IsDigit(at(i))) {
-      exponent = exponent * 10 + (at(i) - '0');
-      ++i;
-    }
-    if (exponentNegative) {
-      exponent = -exponent;
-    }
-  }
-
-  skipSpaces();
-  if (i != text.size()) {
+  const std::optional<long double> magnitude = ExtendedMagnitude(*number);
+  if (!magnitude) {
     return std::nullopt;
   }
-  if (std::isinf(mantissa)) {
-    return std::nullopt;
-  }
-
-  long double value = 0.0L;
-  if (mantissa != 0.0L) {
-    // A digit string of any length shifts the scale; keep it within int.
-    const long long scale = static_cast<long long>(exponent) - fractionDigits;
-    constexpr long long beyondAnyRange = 20000;
-    if (scale > beyondAnyRange) {
-      return std::nullopt;
-    }
-    value = scale < -beyondAnyRange ? 0.0L : ScaleByPowerOfTen(mantissa, static_cast<int>(scale));
-  }
-  if (std::isinf(value) || value >= DoubleOverflowThreshold) {
-    return std::nullopt;
-  }
-  if (negative) {
-    value = -value;
-  }
-
-  const double stored = static_cast<double>(value);
+  const double stored = static_cast<double>(number->negative ? -*magnitude : *magnitude);
   if (!(stored > 0.0)) {
     return std::nullopt;
   }

@@ -22,7 +22,8 @@ void SetLocaleDecimalSeparator(char separator);
 
 // Reads a temperature typed by the user:
 //   spaces* [+|-] digits* [separator digits*] [(E|e) [+|-] digits*] spaces*
-// with at least one digit or the separator before the exponent. Only the space
+// with at least one digit or the separator before the exponent (a separator
+// alone is 0, which is refused). Only the space
 // counts as a blank. Exponent digits are taken while the exponent so far is
 // below 500. The value is built in extended precision under floating-point
 // settings of its own, so nothing traps and the caller's flags stay as they

@@ -8,13 +8,11 @@
 
 #include "experiment/FloatingPoint.h"
 #include "experiment/NumberText.h"
+#include "experiment/TypedNumber.h"
 
 namespace kinetics {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A difference of temperatures typed with decimals ("300,1" and "330,1") may
 // come out a hair below 30 in binary.
@@ -25,35 +23,27 @@ constexpr double SpanSlack = 1e-9;
 constexpr int MinimumShownDigits = 3;
 constexpr int MaximumShownDigits = 17;
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 // The digits of a typed mantissa from its first non-zero one on: "0,00180"
 // has 3, "1800" has 4.
-int SignificantDigits(std::string_view text) {
-  int count = 0;
-  for (const char c : Trimmed(text)) {
-    if (c == 'e' || c == 'E') {
-      break;
-    }
-    if (IsDigit(c) && (count > 0 || c != '0')) {
-      ++count;
-    }
-  }
-  return count;
+int SignificantDigits(const ScannedNumber& number) {
+  const std::size_t first = number.digits.find_first_not_of('0');
+  return first == std::string::npos ? 0 : static_cast<int>(number.digits.size() - first);
+}
+
+NumberGrammar TypedNumberGrammar() {
+  NumberGrammar grammar;
+  grammar.blanks = " \t";
+  grammar.separators = ".,"; // whatever the locale's
+  grammar.exponentNeedsDigits = true;
+  return grammar;
 }
 
 // A typed number for the protocol, as "1,80E-03" with the locale's separator
 // and the digits the student wrote, so the teacher reads what was checked.
 std::string ShownNumber(std::string_view typed, double value) {
-  const int digits = std::clamp(SignificantDigits(typed), MinimumShownDigits, MaximumShownDigits);
+  const std::optional<ScannedNumber> number = ScanNumber(typed, TypedNumberGrammar());
+  const int digits =
+      std::clamp(number ? SignificantDigits(*number) : 0, MinimumShownDigits, MaximumShownDigits);
   return FormatNumber(value, std::chars_format::scientific, digits - 1);
 }
 
@@ -92,45 +82,11 @@ std::string AttemptTail(bool right, int attempt) {
 } // namespace
 
 std::optional<double> ReadTypedNumber(std::string_view text) {
-  const std::string_view number = Trimmed(text);
-  std::string plain; // the same number as from_chars reads it
-  std::size_t i = 0;
-  const auto at = [&](std::size_t index) { return index < number.size() ? number[index] : '\0'; };
-  int mantissaDigits = 0;
-  while (IsDigit(at(i))) {
-    plain += number[i++];
-    ++mantissaDigits;
-  }
-  if (at(i) == '.' || at(i) == ',') {
-    plain += '.';
-    ++i;
-    while (IsDigit(at(i))) {
-      plain += number[i++];
-      ++mantissaDigits;
-    }
-  }
-  if (mantissaDigits == 0) {
+  const std::optional<ScannedNumber> number = ScanNumber(text, TypedNumberGrammar());
+  if (!number) {
     return std::nullopt;
   }
-  if (at(i) == 'e' || at(i) == 'E') {
-    plain += 'e';
-    ++i;
-    if (at(i) == '+' || at(i) == '-') {
-      plain += number[i++];
-    }
-    int exponentDigits = 0;
-    while (IsDigit(at(i))) {
-      plain += number[i++];
-      ++exponentDigits;
-    }
-    if (exponentDigits == 0) {
-      return std::nullopt;
-    }
-  }
-  if (i != number.size()) {
-    return std::nullopt;
-  }
-
+  const std::string& plain = number->plain;
   const OwnFloatingPointSettings floatingPoint;
   double value = 0.0;
   const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
