@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>CheckTexts</name>
+    <message>
+        <source>Верно: порядок и k совпадают (в пределах 3 %)</source>
+        <translation>Right: the order and k agree (within 3 %)</translation>
+    </message>
+    <message>
+        <source>Верно: E совпадает (в пределах 10 %)</source>
+        <translation>Right: E agrees (within 10 %)</translation>
+    </message>
+    <message>
+        <source>Неверно: порядок или k не совпадают</source>
+        <translation>Wrong: the order or k does not agree</translation>
+    </message>
+    <message>
+        <source>Неверно: E не совпадает</source>
+        <translation>Wrong: E does not agree</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать число</source>
+        <translation>Could not read the number</translation>
+    </message>
+    <message>
+        <source>Нужны два опыта с одним катализатором и разницей температур не менее 30 K</source>
+        <translation>Two runs with the same catalyst choice and temperatures at least 30 K apart are needed</translation>
+    </message>
+    <message>
+        <source>Осталось попыток: %1</source>
+        <translation>Attempts left: %1</translation>
+    </message>
+    <message>
+        <source>Попытки для этого опыта исчерпаны</source>
+        <translation>No attempts left for this run</translation>
+    </message>
+    <message>
+        <source>Проверить можно только законченный опыт</source>
+        <translation>Only an ended run can be checked</translation>
+    </message>
+    <message>
+        <source>л/(моль·c)</source>
+        <translation>l/(mol·s)</translation>
+    </message>
+    <message>
+        <source>1/c</source>
+        <translation>1/s</translation>
+    </message>
+    <message>
+        <source>Дж/моль</source>
+        <translation>J/mol</translation>
+    </message>
+    <message>
+        <source>верно, попытка %1 из %2</source>
+        <translation>right, attempt %1 of %2</translation>
+    </message>
+    <message>
+        <source>неверно, попытка %1 из %2</source>
+        <translation>wrong, attempt %1 of %2</translation>
+    </message>
+    <message>
+        <source>Проверка k, опыт %1: %2, k = %3 — %4</source>
+        <translation>Check of k, run %1: %2, k = %3 — %4</translation>
+    </message>
+    <message>
+        <source>Проверка E, опыты %1 и %2: E = %3 — %4</source>
+        <translation>Check of E, runs %1 and %2: E = %3 — %4</translation>
+    </message>
+</context>
+<context>
     <name>PlotTexts</name>
     <message>
         <source>ln C от t</source>
@@ -133,6 +200,57 @@
     <message>
         <source>Не удалось нарисовать протокол</source>
         <translation>Could not draw the protocol</translation>
+    </message>
+</context>
+<context>
+    <name>RunTexts</name>
+    <message>
+        <source>Введен катализатор</source>
+        <translation>Catalyst added</translation>
+    </message>
+    <message>
+        <source>Без катализатора</source>
+        <translation>No catalyst</translation>
+    </message>
+    <message>
+        <source>первый</source>
+        <translation>first</translation>
+    </message>
+    <message>
+        <source>второй</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>случайный</source>
+        <translation>random</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>t,[c]</source>
+        <translation>t,[s]</translation>
+    </message>
+    <message>
+        <source>C,[моль/л]</source>
+        <translation>C,[mol/l]</translation>
+    </message>
+    <message>
+        <source>Катализатор</source>
+        <translation>Catalyst</translation>
+    </message>
+    <message>
+        <source>Порядок реакции</source>
+        <translation>Reaction order</translation>
+    </message>
+    <message>
+        <source>%1, идёт</source>
+        <translation>%1, going</translation>
+    </message>
+    <message>
+        <source>Опыт %1</source>
+        <translation>Run %1</translation>
     </message>
 </context>
 <context>

@@ -70,8 +70,7 @@ struct CheckAttempt {
   Order claimedOrder = Order::First; // for k: First or Second
   std::string typedText;
   bool correct = false;
-  int attempt = 0;  // 1, 2, ...
-  std::string line; // ready for the protocol
+  int attempt = 0; // 1, 2, ...
 };
 
 // The end of a run the window reports. A reset and a closed window also empty

@@ -74,11 +74,6 @@ bool Within(double typed, double truth, double tolerance) {
   return std::abs(typed - truth) <= tolerance * std::abs(truth);
 }
 
-std::string AttemptTail(bool right, int attempt) {
-  return std::string(right ? "верно" : "неверно") + ", попытка " + std::to_string(attempt) +
-         " из " + std::to_string(AttemptsPerCheck);
-}
-
 } // namespace
 
 std::optional<double> ReadTypedNumber(std::string_view text) {
@@ -103,14 +98,10 @@ std::vector<RunChoice> CheckableRuns(const RunLog& log) {
   std::vector<RunChoice> choices;
   for (const RunEntry& run : log.Runs()) {
     if (run.ended) {
-      choices.push_back({run.number, RunCaption(run.number, run.temperatureText)});
+      choices.push_back({run.number, run.temperatureText});
     }
   }
   return choices;
-}
-
-std::string_view RateConstantUnit(int orderIndex) {
-  return OrderOf(orderIndex) == Order::Second ? "л/(моль·c)" : "1/c";
 }
 
 int RateConstantAttemptsLeft(const RunLog& log, int run) {
@@ -122,27 +113,20 @@ int ActivationEnergyAttemptsLeft(const RunLog& log, int firstRun, int secondRun)
                          AttemptsMade(log, CheckKind::ActivationEnergy, firstRun, secondRun));
 }
 
-std::string AttemptsText(int attemptsLeft) {
-  if (attemptsLeft <= 0) {
-    return std::string(AttemptsSpentText);
-  }
-  return "Осталось попыток: " + std::to_string(attemptsLeft);
-}
-
 CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_view typed) {
   const RunEntry* entry = CheckableRun(log, run);
   const int left = RateConstantAttemptsLeft(log, run);
   // No order chosen in the check's group decodes as a draw: nothing claimed.
   const Order claimed = OrderOf(orderIndex);
   if (entry == nullptr || claimed == Order::Random) {
-    return {CheckOutcome::NotCheckable, {}, entry ? AttemptsText(left) : std::string()};
+    return {CheckOutcome::NotCheckable, entry ? std::optional(left) : std::nullopt};
   }
   if (left == 0) {
-    return {CheckOutcome::AttemptsSpent, {}, AttemptsText(left)};
+    return {CheckOutcome::AttemptsSpent, left};
   }
   const std::optional<double> k = ReadTypedNumber(typed);
   if (!k) {
-    return {CheckOutcome::Unreadable, std::string(UnreadableNumberText), AttemptsText(left)};
+    return {CheckOutcome::Unreadable, left};
   }
 
   const bool right = entry->model.reactionOrder == ReactionOrderOf(claimed) &&
@@ -154,13 +138,8 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
   attempt.typedText = std::string(typed);
   attempt.correct = right;
   attempt.attempt = AttemptsPerCheck - left + 1;
-  attempt.line = "Проверка k, опыт " + std::to_string(run) + ": " +
-                 std::string(OrderCaption(claimed)) + ", k = " + ShownNumber(typed, *k) + " — " +
-                 AttemptTail(right, attempt.attempt);
   log.AddCheck(std::move(attempt));
-  return {right ? CheckOutcome::Right : CheckOutcome::Wrong,
-          std::string(right ? RateConstantRightText : RateConstantWrongText),
-          AttemptsText(left - 1)};
+  return {right ? CheckOutcome::Right : CheckOutcome::Wrong, left - 1};
 }
 
 std::string ShownValue(const CheckAttempt& attempt) {
@@ -173,21 +152,21 @@ CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
   const RunEntry* first = CheckableRun(log, firstRun);
   const RunEntry* second = CheckableRun(log, secondRun);
   if (first == nullptr || second == nullptr) {
-    return {CheckOutcome::NotCheckable, {}, {}};
+    return {CheckOutcome::NotCheckable, std::nullopt};
   }
   const bool pairFits = first->catalyst == second->catalyst &&
                         std::abs(first->model.temperature - second->model.temperature) >=
                             MinimumTemperatureSpan - SpanSlack;
   if (!pairFits) {
-    return {CheckOutcome::NotCheckable, std::string(PairRefusedText), {}};
+    return {CheckOutcome::PairRefused, std::nullopt};
   }
   const int left = ActivationEnergyAttemptsLeft(log, firstRun, secondRun);
   if (left == 0) {
-    return {CheckOutcome::AttemptsSpent, {}, AttemptsText(left)};
+    return {CheckOutcome::AttemptsSpent, left};
   }
   const std::optional<double> energy = ReadTypedNumber(typed);
   if (!energy) {
-    return {CheckOutcome::Unreadable, std::string(UnreadableNumberText), AttemptsText(left)};
+    return {CheckOutcome::Unreadable, left};
   }
 
   const bool right = Within(*energy, first->model.activationEnergy, ActivationEnergyTolerance);
@@ -198,13 +177,8 @@ CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
   attempt.typedText = std::string(typed);
   attempt.correct = right;
   attempt.attempt = AttemptsPerCheck - left + 1;
-  attempt.line = "Проверка E, опыты " + std::to_string(firstRun) + " и " +
-                 std::to_string(secondRun) + ": E = " + ShownNumber(typed, *energy) + " — " +
-                 AttemptTail(right, attempt.attempt);
   log.AddCheck(std::move(attempt));
-  return {right ? CheckOutcome::Right : CheckOutcome::Wrong,
-          std::string(right ? ActivationEnergyRightText : ActivationEnergyWrongText),
-          AttemptsText(left - 1)};
+  return {right ? CheckOutcome::Right : CheckOutcome::Wrong, left - 1};
 }
 
 } // namespace kinetics

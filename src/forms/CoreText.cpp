@@ -18,8 +18,8 @@ kinetics::WallClockTime ToWallClock(const QDateTime& time) {
 
 kinetics::WallClockTime WallClockNow() { return ToWallClock(QDateTime::currentDateTime()); }
 
-void CopyPlainText(std::string_view text) {
+void CopyPlainText(const QString& text) {
   auto* data = new QMimeData;
-  data->setText(FromCore(text));
+  data->setText(text);
   QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -18,4 +18,4 @@ kinetics::WallClockTime WallClockNow();
 
 // Puts the text on the clipboard as text/plain only, so a spreadsheet reads
 // the cells as they are and no richer format carries anything else.
-void CopyPlainText(std::string_view text);
+void CopyPlainText(const QString& text);

@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "experiment/SelfCheck.h"
+#include "forms/CheckTexts.h"
 #include "forms/CoreText.h"
 #include "forms/PlainMessage.h"
+#include "forms/RunTexts.h"
 #include "forms/widgets/TPlot.h"
 
 namespace {
@@ -287,7 +289,7 @@ void ProtocolLayout::EnergyBlanks(const std::vector<kinetics::ProtocolEnergyRuns
     }
     lines << tr("%1, опыты %2: E = %3 %4")
                  .arg(FromCore(catalyst.catalyst), runs.join(QStringLiteral(", ")), ValueBlank,
-                      FromCore(kinetics::ActivationEnergyUnit));
+                      CheckTexts::ActivationEnergyUnit());
   }
   const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
   std::vector<double> heights;
@@ -327,7 +329,7 @@ Table ProtocolLayout::ChecksTable(const std::vector<kinetics::CheckAttempt>& che
     table.rows.push_back(
         {k ? tr("порядок и k") : tr("E"),
          k ? QString::number(check.run) : tr("%1 и %2").arg(check.run).arg(check.secondRun),
-         k ? FromCore(kinetics::OrderCaption(check.claimedOrder)) : QString(),
+         k ? RunTexts::OrderCaption(check.claimedOrder) : QString(),
          FromCore(kinetics::ShownValue(check)), check.correct ? tr("верно") : tr("неверно"),
          tr("%1 из %2").arg(check.attempt).arg(kinetics::AttemptsPerCheck)});
   }

@@ -3,7 +3,7 @@
 
 #include "experiment/Experiment.h"
 #include "experiment/RunLog.h"
-#include "forms/CoreText.h"
+#include "forms/RunTexts.h"
 #include "forms/widgets/TStringGrid.h"
 
 void PrepareReadingsGrid(TStringGrid& grid) {
@@ -11,7 +11,7 @@ void PrepareReadingsGrid(TStringGrid& grid) {
   const int widths[] = {20, 30, 107};
   for (int column = 0; column < 3; ++column) {
     grid.setColWidth(column, widths[column]);
-    grid.setCell(column, 0, FromCore(kinetics::ReadingHeaders[static_cast<std::size_t>(column)]));
+    grid.setCell(column, 0, RunTexts::ReadingHeader(column));
   }
   for (int row = 1; row <= kinetics::ReadingRows; ++row) {
     grid.setCell(0, row, QString::number(row));

@@ -21,6 +21,7 @@
 
 #include "forms/CoreText.h"
 #include "forms/ProtocolDocument.h"
+#include "forms/RunTexts.h"
 #include "forms/UCheckForm.h"
 #include "forms/ULogForm.h"
 #include "forms/UPlotForm.h"
@@ -95,7 +96,7 @@ void TReadingsMenu::Refresh() {
 
 void TReadingsMenu::CopyReadings() {
   if (const kinetics::RunEntry* run = m_log.CurrentRun()) {
-    CopyPlainText(kinetics::RunText(*run));
+    CopyPlainText(RunTexts::RunText(*run));
   }
 }
 

@@ -9,9 +9,12 @@
 #include <initializer_list>
 
 #include "experiment/SelfCheck.h"
+#include "forms/CheckTexts.h"
 #include "forms/CoreText.h"
+#include "forms/RunTexts.h"
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
+#include "forms/widgets/PlotTexts.h"
 #include "ui_UCheckForm.h"
 
 namespace {
@@ -24,17 +27,20 @@ TCheckForm::TCheckForm(kinetics::LabSession& session, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TCheckForm>()), m_session(session),
       m_log(session.Log()) {
   ui->setupUi(this);
+  // A claim is first or second: "случайный" is no answer.
+  ui->OrderGroup->setItems({RunTexts::OrderCaption(kinetics::Order::First),
+                            RunTexts::OrderCaption(kinetics::Order::Second)});
   FitLabelsToText(*this);
   MakeFixedSizeWindow(*this, Qt::Dialog, TitleBar::CloseBox);
   for (QLineEdit* box : {ui->KEdit, ui->EEdit}) {
     SetBaseColor(*box, clBtnFace());
   }
-  ui->EUnit->setText(FromCore(kinetics::ActivationEnergyUnit));
+  ui->EUnit->setText(CheckTexts::ActivationEnergyUnit());
 
   const std::vector<kinetics::RunChoice> runs = kinetics::CheckableRuns(m_log);
   for (const kinetics::RunChoice& run : runs) {
     for (QComboBox* box : {ui->RunBox, ui->FirstRunBox, ui->SecondRunBox}) {
-      box->addItem(FromCore(run.text), run.number);
+      box->addItem(PlotTexts::RunCaption(run.number, FromCore(run.temperatureText)), run.number);
     }
   }
   // The latest runs are the likeliest to be checked: the last for k, the last
@@ -48,8 +54,8 @@ TCheckForm::TCheckForm(kinetics::LabSession& session, QWidget* parent)
              ui->RunBox, ui->OrderGroup, ui->KEdit, ui->FirstRunBox, ui->SecondRunBox, ui->EEdit}) {
       control->setEnabled(false);
     }
-    ui->KVerdict->setText(FromCore(kinetics::NoEndedRunText));
-    ui->EVerdict->setText(FromCore(kinetics::NoEndedRunText));
+    ui->KVerdict->setText(CheckTexts::NoEndedRun());
+    ui->EVerdict->setText(CheckTexts::NoEndedRun());
   }
 
   connect(ui->RunBox, &QComboBox::currentIndexChanged, this, &TCheckForm::RunBoxChange);
@@ -73,13 +79,14 @@ TCheckForm::~TCheckForm() = default;
 void TCheckForm::RunBoxChange() {
   ui->KVerdict->clear();
   ui->KAttempts->setText(
-      FromCore(kinetics::AttemptsText(kinetics::RateConstantAttemptsLeft(m_log, ChosenRun()))));
+      CheckTexts::Attempts(kinetics::RateConstantAttemptsLeft(m_log, ChosenRun())));
   EnableKCheck();
 }
 
 void TCheckForm::OrderGroupChange() {
   const int order = ui->OrderGroup->itemIndex();
-  const QString unit = order < 0 ? QString() : FromCore(kinetics::RateConstantUnit(order));
+  const QString unit =
+      order < 0 ? QString() : CheckTexts::RateConstantUnit(kinetics::OrderOf(order));
   ui->KUnit->setText(unit);
   ui->KEdit->setAccessibleName(unit.isEmpty() ? QStringLiteral("k") : QStringLiteral("k, ") + unit);
   EnableKCheck();
@@ -88,24 +95,25 @@ void TCheckForm::OrderGroupChange() {
 void TCheckForm::KCheckButtonClick() {
   const kinetics::CheckResult result = m_session.CheckRateConstant(
       ChosenRun(), ui->OrderGroup->itemIndex(), ui->KEdit->text().toStdString());
-  ui->KVerdict->setText(FromCore(result.verdict));
-  ui->KAttempts->setText(FromCore(result.attempts));
+  ui->KVerdict->setText(CheckTexts::Verdict(kinetics::CheckKind::RateConstant, result.outcome));
+  ui->KAttempts->setText(result.attemptsLeft ? CheckTexts::Attempts(*result.attemptsLeft)
+                                             : QString());
   EnableKCheck();
 }
 
 void TCheckForm::PairChange() {
   ui->EVerdict->clear();
-  ui->EAttempts->setText(FromCore(kinetics::AttemptsText(kinetics::ActivationEnergyAttemptsLeft(
-      m_log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox)))));
+  ui->EAttempts->setText(CheckTexts::Attempts(kinetics::ActivationEnergyAttemptsLeft(
+      m_log, RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox))));
   EnableECheck();
 }
 
 void TCheckForm::ECheckButtonClick() {
   const kinetics::CheckResult result = m_session.CheckActivationEnergy(
       RunOf(*ui->FirstRunBox), RunOf(*ui->SecondRunBox), ui->EEdit->text().toStdString());
-  ui->EVerdict->setText(FromCore(result.verdict));
-  if (!result.attempts.empty()) {
-    ui->EAttempts->setText(FromCore(result.attempts));
+  ui->EVerdict->setText(CheckTexts::Verdict(kinetics::CheckKind::ActivationEnergy, result.outcome));
+  if (result.attemptsLeft) {
+    ui->EAttempts->setText(CheckTexts::Attempts(*result.attemptsLeft));
   }
   EnableECheck();
 }

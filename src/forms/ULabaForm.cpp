@@ -11,6 +11,7 @@
 #include "forms/ReadingsGrid.h"
 #include "forms/ReadingsMenu.h"
 #include "forms/ResourceImages.h"
+#include "forms/RunTexts.h"
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
 #include "ui_ULabaForm.h"
@@ -45,6 +46,10 @@ TLabaForm::TLabaForm(kinetics::LabSession& session, Messenger messenger, QWidget
     : QDialog(parent), ui(std::make_unique<Ui::TLabaForm>()), Timer1(new QTimer(this)),
       m_session(session), m_messenger(std::move(messenger)) {
   ui->setupUi(this);
+  // The choices' captions are the ones the log, the clipboard and the
+  // protocol name them by.
+  ui->Catalyst->setItems(RunTexts::CatalystCaptions());
+  ui->PoryadokRadio->setItems(RunTexts::OrderCaptions());
   ui->StartButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/start")));
   ui->WriteButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/write")));
   ui->ClearButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/clear")));

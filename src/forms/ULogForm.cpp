@@ -9,6 +9,7 @@
 
 #include "forms/CoreText.h"
 #include "forms/ReadingsGrid.h"
+#include "forms/RunTexts.h"
 #include "forms/UPlotForm.h"
 #include "forms/widgets/ClassicColors.h"
 #include "ui_ULogForm.h"
@@ -65,7 +66,7 @@ std::vector<const kinetics::RunEntry*> TLogForm::SelectedRuns() const {
   return selected;
 }
 
-void TLogForm::CopyButtonClick() { CopyPlainText(kinetics::LogText(m_log)); }
+void TLogForm::CopyButtonClick() { CopyPlainText(RunTexts::LogText(m_log)); }
 
 void TLogForm::ShowRuns() {
   const auto& runs = m_log.Runs();
@@ -77,12 +78,10 @@ void TLogForm::ShowRuns() {
   table.setRowCount(static_cast<int>(runs.size()));
   int row = 0;
   for (const kinetics::RunEntry& run : runs) {
-    const QString cells[] = {QString::number(run.number),
-                             FromCore(kinetics::FormatClockTime(run.start)),
-                             FromCore(run.temperatureText),
-                             FromCore(kinetics::CatalystCaption(run.catalyst)),
-                             FromCore(kinetics::OrderCaption(run.order)),
-                             FromCore(kinetics::ReadingCountText(run))};
+    const QString cells[] = {
+        QString::number(run.number),       FromCore(kinetics::FormatClockTime(run.start)),
+        FromCore(run.temperatureText),     RunTexts::CatalystCaption(run.catalyst),
+        RunTexts::OrderCaption(run.order), RunTexts::ReadingCount(run)};
     for (int column = 0; column < 6; ++column) {
       table.setItem(row, column, new QTableWidgetItem(cells[column]));
     }

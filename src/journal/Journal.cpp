@@ -62,6 +62,8 @@ CREATE TABLE check_attempt (
   typed_text TEXT NOT NULL,
   correct INTEGER NOT NULL,
   attempt INTEGER NOT NULL,
+  -- the attempt in Russian words until 1.1.0; the windows word it now, and
+  -- a journal of 1.1.0 still opens
   line TEXT NOT NULL,
   PRIMARY KEY (work, position)) WITHOUT ROWID;
 )sql";
@@ -343,7 +345,7 @@ RunLogContents Journal::ReadWork(std::int64_t work) {
     content.runs.push_back(std::move(run));
   }
   Statement checks(m_db, "SELECT kind, run, second_run, order_choice, typed_text, correct, "
-                         "attempt, line FROM check_attempt WHERE work = ? ORDER BY position");
+                         "attempt FROM check_attempt WHERE work = ? ORDER BY position");
   for (checks.Bind(work); checks.Step();) {
     const int kind = checks.Int(0);
     if (kind != 0 && kind != 1) {
@@ -351,8 +353,7 @@ RunLogContents Journal::ReadWork(std::int64_t work) {
     }
     content.checks.push_back({kind == 0 ? CheckKind::RateConstant : CheckKind::ActivationEnergy,
                               checks.Int(1), checks.Int(2), StoredOrder(checks.Int(3)),
-                              checks.Text(4), checks.Integer(5) != 0, checks.Int(6),
-                              checks.Text(7)});
+                              checks.Text(4), checks.Integer(5) != 0, checks.Int(6)});
   }
   Statement student(m_db, "SELECT student FROM work WHERE id = ?");
   if (student.Bind(work).Step()) {
@@ -483,14 +484,13 @@ void Journal::WriteChanges(const RunLog& log) {
   }
   Statement insert(m_db, "INSERT INTO check_attempt (work, position, kind, run, second_run, "
                          "order_choice, typed_text, correct, attempt, line) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
   for (std::size_t i = m_written.checks; i < log.Checks().size(); ++i) {
     const CheckAttempt& check = log.Checks()[i];
     insert
         .Bind(m_work, static_cast<std::int64_t>(i + 1),
               check.kind == CheckKind::RateConstant ? 0 : 1, check.run, check.secondRun,
-              static_cast<int>(check.claimedOrder), check.typedText, check.correct, check.attempt,
-              check.line)
+              static_cast<int>(check.claimedOrder), check.typedText, check.correct, check.attempt)
         .Run();
   }
   m_written.checks = log.Checks().size();

@@ -310,12 +310,11 @@ TEST_F(Session, ProtocolHoldsRunsChecksAndBlanks) {
   EXPECT_EQ(protocol.runs[0].conditions[2].value.find("первый"), std::string::npos);
 
   RunLog checked = log;
-  checked.AddCheck({CheckKind::RateConstant, 2, 0, Order::First, "1,80E-03", true, 1,
-                    "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3"});
+  checked.AddCheck({CheckKind::RateConstant, 2, 0, Order::First, "1,80E-03", true, 1});
   protocol = MakeProtocol(checked, "Петров П., гр. 11", {2026, 3, 9, 9, 30, 5});
   ASSERT_EQ(protocol.checks.size(), 1u);
-  EXPECT_EQ(protocol.checks[0].line,
-            "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3");
+  EXPECT_EQ(protocol.checks[0].typedText, "1,80E-03");
+  EXPECT_EQ(protocol.checks[0].run, 2);
 }
 
 // E is worked out from two ended runs with one catalyst; a run still going,

@@ -141,9 +141,7 @@ TEST_P(RateConstantVerdict, JudgesOrderAndKTogether) {
   const CheckResult result =
       session.CheckRateConstant(run, c.claimedOrder, Typed(TrueK(run) * c.factor));
   EXPECT_EQ(result.outcome, c.expected);
-  EXPECT_EQ(result.verdict,
-            c.expected == CheckOutcome::Right ? RateConstantRightText : RateConstantWrongText);
-  EXPECT_EQ(result.attempts, "Осталось попыток: 2");
+  EXPECT_EQ(result.attemptsLeft, 2);
   ASSERT_EQ(log.Checks().size(), 1u);
   EXPECT_EQ(log.Checks()[0].correct, c.expected == CheckOutcome::Right);
 }
@@ -191,29 +189,28 @@ TEST_F(Lab, ThreeAttemptsPerRunThenRefused) {
   const std::string wrong = Typed(TrueK(run) * 2);
 
   CheckResult result = session.CheckRateConstant(run, FirstOrder, wrong);
-  EXPECT_EQ(result.attempts, "Осталось попыток: 2");
+  EXPECT_EQ(result.attemptsLeft, 2);
   result = session.CheckRateConstant(run, FirstOrder, "не знаю");
   EXPECT_EQ(result.outcome, CheckOutcome::Unreadable);
-  EXPECT_EQ(result.verdict, UnreadableNumberText);
-  EXPECT_EQ(result.attempts, "Осталось попыток: 2") << "unreadable text costs nothing";
+  EXPECT_EQ(result.attemptsLeft, 2) << "unreadable text costs nothing";
   result = session.CheckRateConstant(run, FirstOrder, wrong);
-  EXPECT_EQ(result.attempts, "Осталось попыток: 1");
+  EXPECT_EQ(result.attemptsLeft, 1);
   result = session.CheckRateConstant(run, FirstOrder, Typed(TrueK(run)));
   EXPECT_EQ(result.outcome, CheckOutcome::Right);
-  EXPECT_EQ(result.attempts, AttemptsSpentText);
+  EXPECT_EQ(result.attemptsLeft, 0);
   EXPECT_EQ(RateConstantAttemptsLeft(log, run), 0);
 
   result = session.CheckRateConstant(run, FirstOrder, Typed(TrueK(run)));
   EXPECT_EQ(result.outcome, CheckOutcome::AttemptsSpent);
-  EXPECT_EQ(result.attempts, AttemptsSpentText);
+  EXPECT_EQ(result.attemptsLeft, 0);
   EXPECT_EQ(log.Checks().size(), 3u) << "the fourth is not kept";
   EXPECT_EQ(log.Checks()[2].attempt, 3);
 
   EXPECT_EQ(RateConstantAttemptsLeft(log, other), 3) << "each run has its own";
-  EXPECT_EQ(session.CheckRateConstant(other, FirstOrder, wrong).attempts, "Осталось попыток: 2");
+  EXPECT_EQ(session.CheckRateConstant(other, FirstOrder, wrong).attemptsLeft, 2);
 }
 
-TEST_F(Lab, ProtocolLinesShowWhatWasChecked) {
+TEST_F(Lab, AttemptsKeepWhatWasChecked) {
   Run(WithCatalyst, SecondOrder, "300");
   const int run = Run(WithoutCatalyst, FirstOrder, "тепло"); // 283 K: k = 1,804E-03
   session.CheckRateConstant(run, FirstOrder, "1,8e-3");
@@ -222,15 +219,34 @@ TEST_F(Lab, ProtocolLinesShowWhatWasChecked) {
   session.CheckActivationEnergy(1, cool, "1.6E4");
   session.CheckActivationEnergy(cool, 1, "20000");
 
-  ASSERT_EQ(log.Checks().size(), 4u);
-  EXPECT_EQ(log.Checks()[0].line,
-            "Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3");
-  EXPECT_EQ(log.Checks()[1].line,
-            "Проверка k, опыт 2: второй, k = 1,8045E-03 — неверно, попытка 2 из 3");
-  EXPECT_EQ(log.Checks()[2].line, "Проверка E, опыты 1 и 3: E = 1,60E+04 — верно, попытка 1 из 3");
-  EXPECT_EQ(log.Checks()[3].line,
-            "Проверка E, опыты 3 и 1: E = 2,0000E+04 — неверно, попытка 2 из 3")
-      << "a pair in either order is one pair";
+  // The number as the protocol shows it: the student's digits, the locale's separator.
+  struct Kept {
+    CheckKind kind;
+    int run, secondRun;
+    Order claimed;
+    std::string shownValue;
+    bool correct;
+    int attempt;
+  };
+  const std::vector<Kept> expected = {
+      {CheckKind::RateConstant, 2, 0, Order::First, "1,80E-03", true, 1},
+      {CheckKind::RateConstant, 2, 0, Order::Second, "1,8045E-03", false, 2},
+      {CheckKind::ActivationEnergy, 1, 3, Order::First, "1,60E+04", true, 1},
+      {CheckKind::ActivationEnergy, 3, 1, Order::First, "2,0000E+04", false, 2}};
+  ASSERT_EQ(log.Checks().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const CheckAttempt& got = log.Checks()[i];
+    EXPECT_EQ(got.kind, expected[i].kind) << i;
+    EXPECT_EQ(got.run, expected[i].run) << i;
+    EXPECT_EQ(got.secondRun, expected[i].secondRun) << i;
+    EXPECT_EQ(ShownValue(got), expected[i].shownValue) << i;
+    EXPECT_EQ(got.correct, expected[i].correct) << i;
+    EXPECT_EQ(got.attempt, expected[i].attempt)
+        << i << (i == 3 ? ": a pair in either order is one pair" : "");
+    if (got.kind == CheckKind::RateConstant) {
+      EXPECT_EQ(got.claimedOrder, expected[i].claimed) << i;
+    }
+  }
   EXPECT_EQ(log.Checks()[1].typedText, " 0.0018045 ");
   EXPECT_EQ(ShownValue(log.Checks()[1]), "1,8045E-03") << "the protocol's table shows it";
   EXPECT_EQ(ShownValue(log.Checks()[2]), "1,60E+04");
@@ -265,15 +281,11 @@ TEST_P(ActivationEnergyVerdict, NeedsAFairPairAndE) {
   EXPECT_EQ(result.outcome, c.expected);
   switch (c.expected) {
   case CheckOutcome::Right:
-    EXPECT_EQ(result.verdict, ActivationEnergyRightText);
-    EXPECT_EQ(result.attempts, "Осталось попыток: 2");
-    break;
   case CheckOutcome::Wrong:
-    EXPECT_EQ(result.verdict, ActivationEnergyWrongText);
-    EXPECT_EQ(result.attempts, "Осталось попыток: 2");
+    EXPECT_EQ(result.attemptsLeft, 2);
     break;
   default:
-    EXPECT_EQ(result.verdict, PairRefusedText);
+    EXPECT_EQ(result.attemptsLeft, std::nullopt);
     EXPECT_TRUE(log.Checks().empty()) << "a refused pair costs nothing";
     EXPECT_EQ(ActivationEnergyAttemptsLeft(log, first, second), 3);
     break;
@@ -288,11 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
                    CheckOutcome::Right},
         EnergyCase{"span_30_with_decimals", WithCatalyst, "300,1", "330.1", 1.0,
                    CheckOutcome::Right},
-        EnergyCase{"span_29_refused", WithCatalyst, "300", "329", 1.0, CheckOutcome::NotCheckable},
+        EnergyCase{"span_29_refused", WithCatalyst, "300", "329", 1.0, CheckOutcome::PairRefused},
         EnergyCase{"same_temperature_refused", WithCatalyst, "300", "300", 1.0,
-                   CheckOutcome::NotCheckable},
+                   CheckOutcome::PairRefused},
         EnergyCase{"other_catalyst_refused", WithoutCatalyst, "300", "340", 1.0,
-                   CheckOutcome::NotCheckable},
+                   CheckOutcome::PairRefused},
         EnergyCase{"9_9_percent_low", WithCatalyst, "290", "340", 0.901, CheckOutcome::Right},
         EnergyCase{"9_9_percent_high", WithCatalyst, "290", "340", 1.099, CheckOutcome::Right},
         EnergyCase{"10_2_percent_low", WithCatalyst, "290", "340", 0.898, CheckOutcome::Wrong},
@@ -303,18 +315,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Lab, SameRunTwiceIsNoPair) {
   const int run = Run(WithCatalyst, FirstOrder, "300");
   const CheckResult result = session.CheckActivationEnergy(run, run, "16000");
-  EXPECT_EQ(result.outcome, CheckOutcome::NotCheckable);
-  EXPECT_EQ(result.verdict, PairRefusedText);
+  EXPECT_EQ(result.outcome, CheckOutcome::PairRefused);
 }
 
 TEST_F(Lab, ThreeAttemptsPerPairThenRefused) {
   const int a = Run(WithCatalyst, FirstOrder, "290");
   const int b = Run(WithCatalyst, FirstOrder, "340");
   const int c = Run(WithCatalyst, FirstOrder, "390");
-  EXPECT_EQ(session.CheckActivationEnergy(a, b, "1").attempts, "Осталось попыток: 2");
+  EXPECT_EQ(session.CheckActivationEnergy(a, b, "1").attemptsLeft, 2);
   EXPECT_EQ(session.CheckActivationEnergy(b, a, "э").outcome, CheckOutcome::Unreadable);
-  EXPECT_EQ(session.CheckActivationEnergy(b, a, "2").attempts, "Осталось попыток: 1");
-  EXPECT_EQ(session.CheckActivationEnergy(a, b, "16000").attempts, AttemptsSpentText);
+  EXPECT_EQ(session.CheckActivationEnergy(b, a, "2").attemptsLeft, 1);
+  EXPECT_EQ(session.CheckActivationEnergy(a, b, "16000").attemptsLeft, 0);
   EXPECT_EQ(session.CheckActivationEnergy(b, a, "16000").outcome, CheckOutcome::AttemptsSpent);
   EXPECT_EQ(log.Checks().size(), 3u);
   EXPECT_EQ(ActivationEnergyAttemptsLeft(log, a, c), 3) << "another pair has its own";
@@ -342,20 +353,14 @@ TEST_F(Lab, OnlyEndedRunsCanBeChosen) {
   EXPECT_EQ(session.CheckActivationEnergy(ended, going, "16000").outcome, CheckOutcome::Right);
 }
 
-TEST_F(Lab, ListAndUnitTexts) {
+TEST_F(Lab, ListedRunsKeepTheirTemperatureText) {
   Run(WithCatalyst, FirstOrder, "300.5");
   Run(WithoutCatalyst, FirstOrder, "");
   const std::vector<RunChoice> choices = CheckableRuns(log);
   ASSERT_EQ(choices.size(), 2u);
-  EXPECT_EQ(choices[0].text, "опыт 1, T = 300,5");
-  EXPECT_EQ(choices[1].text, "опыт 2, T = 283");
-  EXPECT_EQ(RateConstantUnit(FirstOrder), "1/c");
-  EXPECT_EQ(RateConstantUnit(SecondOrder), "л/(моль·c)");
-  const std::string_view second = RateConstantUnit(SecondOrder);
-  EXPECT_EQ(RateConstantUnit(FirstOrder).back(), 'c') << "a Latin c, as the table's";
-  EXPECT_EQ(second.substr(second.size() - 2), "c)") << "a Latin c, as the table's";
-  EXPECT_EQ(AttemptsText(3), "Осталось попыток: 3");
-  EXPECT_EQ(AttemptsText(0), AttemptsSpentText);
+  EXPECT_EQ(choices[0].number, 1);
+  EXPECT_EQ(choices[0].temperatureText, "300,5");
+  EXPECT_EQ(choices[1].temperatureText, "283");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The teacher's guide quotes the program's numbers; these tests compute its
-// tables with the core and compare them line by line, so a change to the model
-// or to the reading format shows up here and not in a classroom.
+// The teacher's guides, in Russian and in English, quote the program's numbers
+// and texts; these tests compute their tables with the core and compare them
+// line by line, so a change to the model or to the reading format shows up
+// here and not in a classroom. The English guide's words are the program's
+// own English, read from its translation file.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +28,109 @@ namespace {
 constexpr std::array<int, 3> GuideTemperatures = {290, 320, 350};
 constexpr std::array<int, 3> GuideSeconds = {60, 150, 300};
 
-std::vector<std::string> GuideLines() {
-  std::ifstream file(KINETICS_TEACHER_GUIDE);
+// What differs between the two guides: the file, the decimal separator its
+// numbers are written with, and its words.
+struct Guide {
+  const char* name;
+  std::string file;
+  char separator;
+  bool english;
+  std::string catalystHeader, orderHeader, seconds, orderWord;
+  std::vector<std::string> keyQuotes; // the answer key's captions it explains
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// XML's escapes in the translation file, as lupdate writes them.
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+    case '&':
+      escaped += "&amp;";
+      break;
+    case '<':
+      escaped += "&lt;";
+      break;
+    case '>':
+      escaped += "&gt;";
+      break;
+    case '"':
+      escaped += "&quot;";
+      break;
+    default:
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// The program's English for one of its Russian texts; empty when the
+// translation file does not hold the text.
+std::string English(std::string_view russian) {
+  static const std::string translations = ReadFile(KINETICS_TRANSLATION);
+  const std::size_t source = translations.find("<source>" + Escaped(russian) + "</source>");
+  if (source == std::string::npos) {
+    return {};
+  }
+  const std::size_t open = translations.find("<translation>", source);
+  const std::size_t begin = open + std::string_view("<translation>").size();
+  const std::size_t end = translations.find("</translation>", begin);
+  if (open == std::string::npos || end == std::string::npos) {
+    return {};
+  }
+  std::string english = translations.substr(begin, end - begin);
+  for (const auto& [code, plain] : {std::pair<std::string, std::string>{"&quot;", "\""},
+                                    {"&lt;", "<"},
+                                    {"&gt;", ">"},
+                                    {"&amp;", "&"}}) {
+    for (std::size_t at = english.find(code); at != std::string::npos;
+         at = english.find(code, at + plain.size())) {
+      english.replace(at, code.size(), plain);
+    }
+  }
+  return english;
+}
+
+const Guide Russian{"russian",
+                    std::string(KINETICS_DOCS) + "/teacher-guide.md",
+                    ',',
+                    false,
+                    "Катализатор",
+                    "Порядок",
+                    "c",
+                    " порядок",
+                    {"R=8.31441+-0.00026", "[моль/л.]"}};
+const Guide EnglishGuide{"english",
+                         std::string(KINETICS_DOCS) + "/teacher-guide.en.md",
+                         '.',
+                         true,
+                         "Catalyst",
+                         "Order",
+                         "s",
+                         " order",
+                         {"R=8.31441+-0.00026", "[mol/l]"}};
+
+// A program's text in the guide's language.
+std::string Said(const Guide& guide, std::string_view russian) {
+  return guide.english ? English(russian) : std::string(russian);
+}
+
+std::string CatalystCaption(const Guide& guide, int catalyst) {
+  return Said(guide, catalyst == 1 ? "Введен катализатор" : "Без катализатора");
+}
+
+std::string OrderCaption(const Guide& guide, int order) {
+  return Said(guide, order == 1 ? "второй" : "первый");
+}
+
+std::vector<std::string> GuideLines(const Guide& guide) {
+  std::ifstream file(guide.file);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) {
     lines.push_back(line);
@@ -36,8 +139,8 @@ std::vector<std::string> GuideLines() {
 }
 
 // The rows of the table under `header`, after its |---| line.
-std::vector<std::string> GuideTable(const std::string& header) {
-  const std::vector<std::string> lines = GuideLines();
+std::vector<std::string> GuideTable(const Guide& guide, const std::string& header) {
+  const std::vector<std::string> lines = GuideLines(guide);
   std::vector<std::string> rows;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != header) {
@@ -84,51 +187,53 @@ struct GuideRun {
 };
 
 // Six significant digits, as the guide rounds a worked quotient.
-std::string Rounded(double value) {
+std::string Rounded(double value, char separator) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                     std::chars_format::scientific, 5);
   std::string text(buffer.data(), result.ptr);
   for (char& c : text) {
-    c = c == '.' ? ',' : c == 'e' ? 'E' : c;
+    c = c == '.' ? separator : c == 'e' ? 'E' : c;
   }
   return text;
 }
 
-class TeacherGuide : public ::testing::Test {
+class TeacherGuide : public ::testing::TestWithParam<Guide> {
 protected:
-  void SetUp() override { SetLocaleDecimalSeparator(','); }
+  void SetUp() override { SetLocaleDecimalSeparator(GetParam().separator); }
   void TearDown() override { SetLocaleDecimalSeparator('.'); }
 
   static void ExpectTable(const std::string& header, const std::vector<std::string>& expected) {
-    EXPECT_EQ(Joined(GuideTable(header)), Joined(expected))
-        << "the table under \"" << header << "\" in " << KINETICS_TEACHER_GUIDE << " should read:\n"
+    EXPECT_EQ(Joined(GuideTable(GetParam(), header)), Joined(expected))
+        << "the table under \"" << header << "\" in " << GetParam().file << " should read:\n"
         << header << "\n"
         << Joined(expected);
   }
 };
 
-TEST_F(TeacherGuide, RateConstantTable) {
+TEST_P(TeacherGuide, RateConstantTable) {
+  const Guide& guide = GetParam();
   std::vector<std::string> rows;
   for (const int temperature : GuideTemperatures) {
     for (const int catalyst : {0, 1}) {
       const GuideRun run(catalyst, 0, temperature);
-      rows.push_back(Row({std::to_string(temperature), std::string(CatalystCaptions[catalyst]),
+      rows.push_back(Row({std::to_string(temperature), CatalystCaption(guide, catalyst),
                           FormatConcentration(run.state.RateConstant)}));
     }
   }
-  ExpectTable("| T, K | Катализатор | k |", rows);
+  ExpectTable("| T, K | " + guide.catalystHeader + " | k |", rows);
 }
 
-TEST_F(TeacherGuide, ConcentrationTable) {
+TEST_P(TeacherGuide, ConcentrationTable) {
+  const Guide& guide = GetParam();
   std::vector<std::string> rows;
   for (const int temperature : GuideTemperatures) {
     for (const int catalyst : {0, 1}) {
       for (const int order : {0, 1}) {
         GuideRun run(catalyst, order, temperature);
         std::vector<std::string> cells = {std::to_string(temperature),
-                                          std::string(CatalystCaptions[catalyst]),
-                                          std::string(OrderCaptions[order])};
+                                          CatalystCaption(guide, catalyst),
+                                          OrderCaption(guide, order)};
         for (const int seconds : GuideSeconds) {
           cells.push_back(FormatConcentration(run.At(seconds)));
         }
@@ -136,30 +241,36 @@ TEST_F(TeacherGuide, ConcentrationTable) {
       }
     }
   }
-  ExpectTable("| T, K | Катализатор | Порядок | C(60 c) | C(150 c) | C(300 c) |", rows);
+  const std::string& s = guide.seconds;
+  ExpectTable("| T, K | " + guide.catalystHeader + " | " + guide.orderHeader + " | C(60 " + s +
+                  ") | C(150 " + s + ") | C(300 " + s + ") |",
+              rows);
 }
 
 // What the student computes from the readings as shown: (ln C)/t is the same
 // at every t for the first order, (1/C − 1)/t for the second.
-TEST_F(TeacherGuide, OrderFromReadingsTables) {
+TEST_P(TeacherGuide, OrderFromReadingsTables) {
+  const Guide& guide = GetParam();
   for (const int order : {0, 1}) {
     GuideRun run(0, order, 290);
     std::vector<std::string> rows;
     for (const int seconds : GuideSeconds) {
       const std::string reading = FormatConcentration(run.At(seconds));
       const double c = *ReadTypedNumber(reading);
-      rows.push_back(Row({std::to_string(seconds), reading, Rounded(-std::log(c) / seconds),
-                          Rounded((1 / c - 1) / seconds)}));
+      rows.push_back(
+          Row({std::to_string(seconds), reading, Rounded(-std::log(c) / seconds, guide.separator),
+               Rounded((1 / c - 1) / seconds, guide.separator)}));
     }
-    ExpectTable("| t, c | C, " + std::string(OrderCaptions[order]) +
-                    " порядок | −(ln C)/t | (1/C − 1)/t |",
+    ExpectTable("| t, " + guide.seconds + " | C, " + OrderCaption(guide, order) + guide.orderWord +
+                    " | −(ln C)/t | (1/C − 1)/t |",
                 rows);
   }
 }
 
 // Near 200 K the run barely moves in 300 s and the two laws part only in the
 // fourth digit.
-TEST_F(TeacherGuide, LowTemperatureTable) {
+TEST_P(TeacherGuide, LowTemperatureTable) {
+  const Guide& guide = GetParam();
   std::vector<std::string> rows;
   for (const int temperature : {200, 250, 290}) {
     GuideRun first(0, 0, temperature);
@@ -167,22 +278,43 @@ TEST_F(TeacherGuide, LowTemperatureTable) {
     rows.push_back(Row({std::to_string(temperature), FormatConcentration(first.At(300)),
                         FormatConcentration(second.At(300))}));
   }
-  ExpectTable("| T, K | C(300 c), первый порядок | C(300 c), второй порядок |", rows);
+  const std::string time = "C(300 " + guide.seconds + "), ";
+  ExpectTable("| T, K | " + time + OrderCaption(guide, 0) + guide.orderWord + " | " + time +
+                  OrderCaption(guide, 1) + guide.orderWord + " |",
+              rows);
 }
 
-TEST_F(TeacherGuide, QuotesTheCheckAndTheKey) {
+// The self-check's answers as the program words them.
+constexpr std::array<std::string_view, 7> CheckTexts = {
+    "Верно: порядок и k совпадают (в пределах 3 %)",
+    "Неверно: порядок или k не совпадают",
+    "Верно: E совпадает (в пределах 10 %)",
+    "Неверно: E не совпадает",
+    "Нужны два опыта с одним катализатором и разницей температур не менее 30 K",
+    "Попытки для этого опыта исчерпаны",
+    "Не удалось прочитать число"};
+
+TEST_P(TeacherGuide, QuotesTheCheckAndTheKey) {
+  const Guide& guide = GetParam();
   // As the guide reads once rendered: its lines wrapped into running text.
-  std::string guide;
-  for (const std::string& line : GuideLines()) {
-    guide += line.substr(std::min(line.find_first_not_of(' '), line.size())) + " ";
+  std::string text;
+  for (const std::string& line : GuideLines(guide)) {
+    text += line.substr(std::min(line.find_first_not_of(' '), line.size())) + " ";
   }
-  for (const std::string_view text :
-       {RateConstantRightText, RateConstantWrongText, ActivationEnergyRightText,
-        ActivationEnergyWrongText, PairRefusedText, AttemptsSpentText, UnreadableNumberText,
-        std::string_view("R=8.31441+-0.00026"), std::string_view("[моль/л.]")}) {
-    EXPECT_NE(guide.find(text), std::string::npos) << text;
+  for (const std::string_view russian : CheckTexts) {
+    const std::string quoted = Said(guide, russian);
+    ASSERT_FALSE(English(russian).empty()) << "the program no longer says: " << russian;
+    EXPECT_NE(text.find(quoted), std::string::npos) << quoted;
+  }
+  for (const std::string& quoted : guide.keyQuotes) {
+    EXPECT_NE(text.find(quoted), std::string::npos) << quoted;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TeacherGuide, ::testing::Values(Russian, EnglishGuide),
+                         [](const ::testing::TestParamInfo<Guide>& info) {
+                           return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace kinetics

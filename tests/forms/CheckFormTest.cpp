@@ -14,6 +14,7 @@
 #include "core/CoreSession.h"
 #include "experiment/NumberText.h"
 #include "experiment/SelfCheck.h"
+#include "forms/CheckTexts.h"
 #include "forms/UCheckForm.h"
 #include "forms/widgets/TRadioGroup.h"
 
@@ -149,8 +150,8 @@ private slots:
     QVERIFY(!checks[0].correct);
     QVERIFY(checks[1].correct);
     QCOMPARE(checks[1].run, 2);
-    QVERIFY(QString::fromStdString(checks[1].line)
-                .startsWith(QStringLiteral("Проверка k, опыт 2: второй, k = ")));
+    QVERIFY(CheckTexts::AttemptLine(checks[1]).startsWith(
+        QStringLiteral("Проверка k, опыт 2: второй, k = ")));
 
     // Another run has its attempts of its own; the verdict goes with the run.
     window.box("RunBox")->setCurrentIndex(0);

@@ -74,7 +74,6 @@ inline void ExpectSameWork(const kinetics::RunLogContents& content, const kineti
     EXPECT_EQ(got.typedText, want.typedText);
     EXPECT_EQ(got.correct, want.correct);
     EXPECT_EQ(got.attempt, want.attempt);
-    EXPECT_EQ(got.line, want.line);
   }
   EXPECT_EQ(content.student, log.Student());
 }

@@ -59,7 +59,7 @@ std::int64_t CountOn(const std::string& path, const std::string& sql) {
 }
 
 CheckAttempt Check(CheckKind kind, int run, int secondRun, bool correct, std::string typed) {
-  return {kind, run, secondRun, Order::Second, typed, correct, 1, "Проверка: " + typed};
+  return {kind, run, secondRun, Order::Second, typed, correct, 1};
 }
 
 class JournalTest : public ::testing::Test, protected CoreSession {

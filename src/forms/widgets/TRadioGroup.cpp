@@ -20,6 +20,15 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButt
 }
 
 void TRadioGroup::setItems(const QStringList& items) {
+  // As many items as before: the same buttons take the new captions, and keep
+  // their place in the window's focus chain and their check.
+  if (items.size() == m_buttons.size()) {
+    m_items = items;
+    for (int index = 0; index < m_items.size(); ++index) {
+      m_buttons.at(index)->setText(m_items.at(index));
+    }
+    return;
+  }
   const int previous = m_itemIndex;
   qDeleteAll(m_buttons);
   m_buttons.clear();

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/RunTexts.h"
+
+#include "forms/CoreText.h"
+
+QString RunTexts::CatalystCaption(kinetics::Catalyst catalyst) {
+  return catalyst == kinetics::Catalyst::With ? tr("Введен катализатор") : tr("Без катализатора");
+}
+
+QString RunTexts::OrderCaption(kinetics::Order order) {
+  switch (order) {
+  case kinetics::Order::First:
+    return tr("первый");
+  case kinetics::Order::Second:
+    return tr("второй");
+  case kinetics::Order::Random:
+    break;
+  }
+  return tr("случайный");
+}
+
+QStringList RunTexts::CatalystCaptions() {
+  return {CatalystCaption(kinetics::Catalyst::Without), CatalystCaption(kinetics::Catalyst::With)};
+}
+
+QStringList RunTexts::OrderCaptions() {
+  return {OrderCaption(kinetics::Order::First), OrderCaption(kinetics::Order::Second),
+          OrderCaption(kinetics::Order::Random)};
+}
+
+QString RunTexts::ReadingHeader(int column) {
+  switch (column) {
+  case 0:
+    return tr("№");
+  case 1:
+    return tr("t,[c]");
+  default:
+    break;
+  }
+  return tr("C,[моль/л]");
+}
+
+QString RunTexts::TemperatureLabel() { return QStringLiteral("T, [°K]"); }
+QString RunTexts::CatalystLabel() { return tr("Катализатор"); }
+QString RunTexts::OrderLabel() { return tr("Порядок реакции"); }
+
+QString RunTexts::ReadingCount(const kinetics::RunEntry& run) {
+  const auto count = static_cast<int>(run.readings.size());
+  return run.ended ? QString::number(count) : tr("%1, идёт").arg(count);
+}
+
+QString RunTexts::RunText(const kinetics::RunEntry& run) {
+  const auto line = [](const QStringList& cells) { return cells.join(u'\t') + u'\n'; };
+  QString text = line({TemperatureLabel(), FromCore(run.temperatureText)}) +
+                 line({CatalystLabel(), CatalystCaption(run.catalyst)}) +
+                 line({OrderLabel(), OrderCaption(run.order)}) + u'\n' +
+                 line({ReadingHeader(0), ReadingHeader(1), ReadingHeader(2)});
+  int row = 0;
+  for (const kinetics::LoggedReading& reading : run.readings) {
+    text += line(
+        {QString::number(++row), FromCore(reading.timeText), FromCore(reading.concentrationText)});
+  }
+  return text;
+}
+
+QString RunTexts::LogText(const kinetics::RunLog& log) {
+  QString text;
+  for (const kinetics::RunEntry& run : log.Runs()) {
+    if (!text.isEmpty()) {
+      text += u'\n';
+    }
+    text += tr("Опыт %1").arg(run.number) + u'\n' + RunText(run);
+  }
+  return text;
+}
