@@ -14,6 +14,7 @@
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
 #include "forms/WorkJournal.h"
+#include "password/SystemSettings.h"
 
 #include <chrono>
 #include <optional>
@@ -26,10 +27,13 @@ int main(int argc, char* argv[]) {
   kinetics::app::PlatformStartGuard platformStart;
   TApplication application(argc, argv);
   platformStart.started();
-  // Qt's own Russian waits for the main window's first paint.
-  kinetics::app::InstallTranslations(
-      application, kinetics::app::ChooseLanguage(plan.language, std::nullopt), true);
   const TerminationSignals termination;
+  // The command line, then the computer's setting; Qt's own Russian waits for
+  // the main window's first paint.
+  const std::optional<QString> setting = kinetics::LanguageSetting();
+  const kinetics::app::Language language = kinetics::app::ChooseLanguage(
+      plan.language, setting ? kinetics::app::LanguageNamed(*setting) : std::nullopt);
+  kinetics::app::InstallTranslations(application, language, true);
 
   // One experiment for the program's whole run, which every lab work window
   // goes on with, and its log of runs. The drawn orders differ from one start
