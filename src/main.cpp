@@ -26,8 +26,10 @@ int main(int argc, char* argv[]) {
   }
   kinetics::app::PlatformStartGuard platformStart;
   TApplication application(argc, argv);
-  platformStart.started();
+  // Asked to stop once Qt has spoken (the held messages go out with
+  // started()), the program ends in order.
   const TerminationSignals termination;
+  platformStart.started();
   // The command line, then the computer's setting; Qt's own Russian waits for
   // the main window's first paint.
   const std::optional<QString> setting = kinetics::LanguageSetting();
