@@ -3,6 +3,7 @@
 
 #include "experiment/Experiment.h"
 #include "experiment/RunLog.h"
+#include "forms/CoreText.h"
 #include "forms/RunTexts.h"
 #include "forms/widgets/TStringGrid.h"
 
