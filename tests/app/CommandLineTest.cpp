@@ -316,6 +316,19 @@ void TestCommandLine::startsInAPlainX11Session() {
   err += process.readAllStandardError();
   QVERIFY2(process.state() == QProcess::Running, err.constData());
   QVERIFY2(err.contains(warning), err.constData());
+  // Its main window on the screen: it has opened there, and it ends in order
+  // on SIGTERM from now on.
+  QProcess search;
+  search.setProcessEnvironment(environment);
+  search.start(QStringLiteral("xdotool"),
+               {"search", "--sync", "--onlyvisible", "--name", "Лабораторные работы по химии"});
+  if (!search.waitForStarted(Timeout)) {
+    process.kill();
+    process.waitForFinished(Timeout);
+    QSKIP("xdotool (tools/install-deps desktop) is not installed");
+  }
+  QVERIFY(search.waitForFinished(Timeout));
+  QCOMPARE(search.exitCode(), 0);
   process.terminate();
   QVERIFY(process.waitForFinished(Timeout));
   QCOMPARE(process.exitStatus(), QProcess::NormalExit);
