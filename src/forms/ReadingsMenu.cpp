@@ -20,11 +20,13 @@
 #include <algorithm>
 
 #include "forms/CoreText.h"
+#include "forms/PlainClipboard.h"
 #include "forms/ProtocolDocument.h"
 #include "forms/RunTexts.h"
 #include "forms/UCheckForm.h"
 #include "forms/ULogForm.h"
 #include "forms/UPlotForm.h"
+#include "forms/WallClock.h"
 #include "password/SystemSettings.h"
 
 TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)

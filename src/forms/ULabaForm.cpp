@@ -12,6 +12,7 @@
 #include "forms/ReadingsMenu.h"
 #include "forms/ResourceImages.h"
 #include "forms/RunTexts.h"
+#include "forms/WallClock.h"
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
 #include "ui_ULabaForm.h"

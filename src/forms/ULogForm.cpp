@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "forms/CoreText.h"
+#include "forms/PlainClipboard.h"
 #include "forms/ReadingsGrid.h"
 #include "forms/RunTexts.h"
 #include "forms/UPlotForm.h"

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "experiment/RunLog.h"
+
+class QDateTime;
+
+// The user's clock as the core takes it; the core reads no clock itself.
+kinetics::WallClockTime ToWallClock(const QDateTime& time);
+kinetics::WallClockTime WallClockNow();
