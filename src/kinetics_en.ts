@@ -575,10 +575,6 @@
 <context>
     <name>TReadingsMenu</name>
     <message>
-        <source>Протокол ЛР1 — %1</source>
-        <translation>Lab work 1 protocol — %1</translation>
-    </message>
-    <message>
         <source>Показания и протокол</source>
         <translation>Readings and protocol</translation>
     </message>
@@ -609,6 +605,13 @@
     <message>
         <source>Проверка отключена преподавателем</source>
         <translation>The check is switched off by the teacher</translation>
+    </message>
+</context>
+<context>
+    <name>TProtocolOutput</name>
+    <message>
+        <source>Протокол ЛР1 — %1</source>
+        <translation>Lab work 1 protocol — %1</translation>
     </message>
     <message>
         <source>Предварительный просмотр</source>

@@ -9,11 +9,11 @@
 
 #include "experiment/LabSession.h"
 #include "forms/PlainMessage.h"
+#include "forms/ProtocolOutput.h"
 
 class QAction;
 class QMenu;
 class QPoint;
-class QPrintPreviewDialog;
 class QWidget;
 
 // The lab window's context menu: the readings to the clipboard, the log of
@@ -52,17 +52,13 @@ private:
   enum class Needs { Nothing, CurrentReading, AnyRun, AnyRunAndSelfCheck };
   void AddItem(const char* name, const QString& text, const QKeySequence& shortcut,
                void (TReadingsMenu::*handler)(), Needs needs);
-  bool AskStudent();
-  kinetics::Protocol MakeProtocol() const;
-  static void FitPageWidth(QPrintPreviewDialog& preview);
-  // "Протокол ЛР1 — " and the student's line, for the print queue.
-  QString ProtocolJobName() const;
 
   QWidget& m_window;
   kinetics::LabSession& m_session;
   const kinetics::RunLog& m_log;
   Messenger m_messenger;
   QMenu* m_menu;
+  TProtocolOutput m_protocol;
   struct Item {
     QAction* action;
     Needs needs;
