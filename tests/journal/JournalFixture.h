@@ -38,11 +38,12 @@ private:
 
 // What the journal gave back equals what the log held, field by field and
 // every number to the last bit.
-inline void ExpectSameWork(const kinetics::RunLogContents& content, const kinetics::RunLog& log) {
-  ASSERT_EQ(content.runs.size(), log.Runs().size());
+inline void ExpectSameWork(const kinetics::RunLogContents& content,
+                           const kinetics::RunLogContents& log) {
+  ASSERT_EQ(content.runs.size(), log.runs.size());
   for (std::size_t i = 0; i < content.runs.size(); ++i) {
     const kinetics::RunEntry& got = content.runs[i];
-    const kinetics::RunEntry& want = log.Runs()[i];
+    const kinetics::RunEntry& want = log.runs[i];
     SCOPED_TRACE("run " + std::to_string(want.number));
     EXPECT_EQ(got.number, want.number);
     EXPECT_EQ(kinetics::FormatDate(got.start) + " " + kinetics::FormatClockTime(got.start),
@@ -63,10 +64,10 @@ inline void ExpectSameWork(const kinetics::RunLogContents& content, const kineti
       EXPECT_EQ(got.readings[row].concentrationText, want.readings[row].concentrationText);
     }
   }
-  ASSERT_EQ(content.checks.size(), log.Checks().size());
+  ASSERT_EQ(content.checks.size(), log.checks.size());
   for (std::size_t i = 0; i < content.checks.size(); ++i) {
     const kinetics::CheckAttempt& got = content.checks[i];
-    const kinetics::CheckAttempt& want = log.Checks()[i];
+    const kinetics::CheckAttempt& want = log.checks[i];
     EXPECT_EQ(got.kind, want.kind);
     EXPECT_EQ(got.run, want.run);
     EXPECT_EQ(got.secondRun, want.secondRun);
@@ -75,5 +76,9 @@ inline void ExpectSameWork(const kinetics::RunLogContents& content, const kineti
     EXPECT_EQ(got.correct, want.correct);
     EXPECT_EQ(got.attempt, want.attempt);
   }
-  EXPECT_EQ(content.student, log.Student());
+  EXPECT_EQ(content.student, log.student);
+}
+
+inline void ExpectSameWork(const kinetics::RunLogContents& content, const kinetics::RunLog& log) {
+  ExpectSameWork(content, log.Contents());
 }

@@ -4,7 +4,8 @@
 // its write has returned, that is, once the window would show it; the parent
 // kills the child with SIGKILL after a random delay, opens the journal and
 // checks that the work it offers is the log as last reported, or as the one
-// change the child had in flight, and nothing else.
+// change the child had in flight, and nothing else. Half the children begin a
+// new work, half continue the one the last child left, as "Да" does.
 //
 // KINETICS_KILL_SEED=<number> repeats a failed run; the seed is in every
 // failure's message.
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -39,7 +41,13 @@ constexpr auto TimeBudget = std::chrono::minutes(3);
 // A student's work, one change at a time, the same for the same seed.
 class Script {
 public:
-  explicit Script(std::uint64_t seed) : m_random(seed), m_session(static_cast<unsigned>(seed)) {}
+  // Begins from `earlier`, restored as "Да" restores it, or from nothing.
+  Script(std::uint64_t seed, const std::optional<RunLogContents>& earlier)
+      : m_random(seed), m_session(static_cast<unsigned>(seed)) {
+    if (earlier) {
+      m_session.session.RestoreLog(*earlier);
+    }
+  }
 
   const RunLog& Log() const { return m_session.log; }
 
@@ -92,46 +100,58 @@ private:
   bool m_going = false;
 };
 
-// The child: opens the journal, begins a work and writes the script's
-// changes, writing to `report` how many have been written. Never returns.
-[[noreturn]] void Drive(const std::string& folder, std::uint64_t seed, std::int64_t now,
-                        int report) {
+// The child: opens the journal, begins a work or continues the one offered,
+// and writes the script's changes, writing to `report` how many have been
+// written (0: the continued work, its runs ended). Never returns.
+[[noreturn]] void Drive(const std::string& folder, std::uint64_t seed, bool continuing,
+                        std::int64_t now, int report) {
   OpenResult opened = Journal::Open(folder, now);
-  if (opened.journal == nullptr || opened.journal->StartNew(now) != WriteOutcome::Written) {
+  if (opened.journal == nullptr || continuing != opened.offer.has_value()) {
     _exit(3);
   }
-  Script script(seed);
-  for (std::uint32_t written = 1; written < 100'000; ++written) {
-    script.Step();
+  std::optional<RunLogContents> earlier;
+  if (continuing) {
+    opened.journal->Continue();
+    earlier = opened.offer->content;
+  } else if (opened.journal->StartNew(now) != WriteOutcome::Written) {
+    _exit(4);
+  }
+  Script script(seed, earlier);
+  for (std::uint32_t written = 0; written < 100'000; ++written) {
+    if (written > 0) {
+      script.Step();
+    }
     if (opened.journal->Record(script.Log(), now) != WriteOutcome::Written) {
-      _exit(4);
+      _exit(5);
     }
     if (write(report, &written, sizeof written) != sizeof written) {
-      _exit(5);
+      _exit(6);
     }
   }
   _exit(0);
 }
 
-// The last count the child reported before it died.
-std::uint32_t LastReport(int report) {
-  std::uint32_t last = 0, value = 0;
+// The last count the child reported before it died, if any.
+std::optional<std::uint32_t> LastReport(int report) {
+  std::optional<std::uint32_t> last;
+  std::uint32_t value = 0;
   while (read(report, &value, sizeof value) == sizeof value) {
     last = value;
   }
   return last;
 }
 
-RunLog LogAfter(std::uint64_t seed, std::uint32_t steps) {
-  Script script(seed);
+RunLogContents LogAfter(std::uint64_t seed, const std::optional<RunLogContents>& earlier,
+                        std::uint32_t steps) {
+  Script script(seed, earlier);
   for (std::uint32_t i = 0; i < steps; ++i) {
     script.Step();
   }
-  return script.Log();
+  return script.Log().Contents();
 }
 
 // True when `content` is `log` exactly; the failures are gathered, not shown.
-bool SameWork(const RunLogContents& content, const RunLog& log) {
+bool SameWork(const RunLogContents& content, const RunLogContents& log) {
   ::testing::TestPartResultArray results;
   {
     ::testing::ScopedFakeTestPartResultReporter reporter(
@@ -150,20 +170,32 @@ TEST(KilledJournal, OffersEveryChangeShownAndNothingElse) {
   std::mt19937_64 random(seed);
   const TemporaryFolder folder;
   const auto began = std::chrono::steady_clock::now();
-  int inFlight = 0, empty = 0;
+  int inFlight = 0, continued = 0;
+  std::optional<RunLogContents> previous; // the work the last child left, if offered
 
   for (int round = 0; round < Kills; ++round) {
     ASSERT_LT(std::chrono::steady_clock::now() - began, TimeBudget)
         << "after " << round << " kills";
     const std::uint64_t scriptSeed = random();
+    const bool continuing = previous && random() % 2 == 0;
     const std::int64_t now = Noon + round;
+    {
+      // The parent holds no journal while a child runs: declined, the last
+      // work is archived and the child begins a new one.
+      OpenResult opened = Journal::Open(folder.Path(), now);
+      ASSERT_NE(opened.journal, nullptr);
+      if (!continuing) {
+        ASSERT_EQ(opened.journal->StartNew(now), WriteOutcome::Written);
+      }
+    }
+    continued += continuing ? 1 : 0;
     int pipeEnds[2];
     ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(pipeEnds[0]);
-      Drive(folder.Path(), scriptSeed, now, pipeEnds[1]);
+      Drive(folder.Path(), scriptSeed, continuing, now, pipeEnds[1]);
     }
     close(pipeEnds[1]);
     std::this_thread::sleep_for(std::chrono::microseconds(
@@ -173,31 +205,43 @@ TEST(KilledJournal, OffersEveryChangeShownAndNothingElse) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "the child failed on its own, status " << status << ", kill " << round;
-    const std::uint32_t shown = LastReport(pipeEnds[0]);
+    const std::optional<std::uint32_t> shown = LastReport(pipeEnds[0]);
     close(pipeEnds[0]);
 
+    // As last shown, or with the change in flight; before the first write,
+    // as the work was.
+    const std::optional<RunLogContents> earlier = continuing ? previous : std::nullopt;
+    const RunLogContents untouched = earlier.value_or(RunLogContents{});
+    const RunLogContents reported = shown ? LogAfter(scriptSeed, earlier, *shown) : untouched;
+    const RunLogContents next = LogAfter(scriptSeed, earlier, shown ? *shown + 1 : 0);
+    SCOPED_TRACE("kill " + std::to_string(round) + (continuing ? ", continued" : ", new") +
+                 ", after " + (shown ? std::to_string(*shown) : std::string("no")) +
+                 " changes shown");
+
     OpenResult opened = Journal::Open(folder.Path(), now);
-    ASSERT_NE(opened.journal, nullptr) << "kill " << round;
-    ASSERT_TRUE(opened.movedAsideTo.empty()) << "a kill broke the journal, kill " << round;
-    const RunLog reported = LogAfter(scriptSeed, shown);
-    const RunLog next = LogAfter(scriptSeed, shown + 1);
-    if (!opened.offer) {
-      ASSERT_TRUE(reported.Runs().empty()) << "kill " << round << " lost " << shown << " changes";
-      ++empty;
-    } else if (!SameWork(opened.offer->content, reported)) {
+    ASSERT_NE(opened.journal, nullptr);
+    ASSERT_TRUE(opened.movedAsideTo.empty()) << "a kill broke the journal";
+    // A work without a reading is not offered.
+    const RunLogContents got = opened.offer ? opened.offer->content : RunLogContents{};
+    const auto same = [&](const RunLogContents& want) {
+      return got.runs.empty() ? want.runs.empty() : SameWork(got, want);
+    };
+    if (!same(reported)) {
       ++inFlight;
-      SCOPED_TRACE("neither as shown nor with the change in flight, kill " + std::to_string(round) +
-                   " after " + std::to_string(shown) + " changes");
-      ExpectSameWork(opened.offer->content, next);
-      if (HasFailure()) {
+      if (!same(next)) {
+        ExpectSameWork(got, reported);
+        ADD_FAILURE() << "neither as shown nor with the change in flight";
         return;
       }
     }
-    // Declined: archived, so the next child's work is the one offered next.
-    ASSERT_EQ(opened.journal->StartNew(now), WriteOutcome::Written);
+    if (opened.offer) {
+      previous = std::move(opened.offer->content);
+    } else {
+      previous.reset();
+    }
   }
-  std::printf("%d kills: %d with the change in flight on disk, %d before a first reading\n", Kills,
-              inFlight, empty);
+  std::printf("%d kills, %d of them continuing a work: %d with the change in flight on disk\n",
+              Kills, continued, inFlight);
 }
 
 } // namespace
