@@ -311,6 +311,27 @@ private slots:
 
   // A list is named by its label, as Qt gives a screen reader on this
   // platform: its own name is its current item.
+  void kIsCheckedByKeyboardAlone() {
+    CoreSession session{5};
+    const double k = session.Run(WithoutCatalyst, SecondOrder, "330").model.rateConstant;
+    CheckWindow window(session);
+    QApplication::setActiveWindow(&window.form);
+    window.box("RunBox")->setFocus();
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    press(Qt::Key_Tab); // the order group, no order chosen yet
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), Typed(k));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.button("KCheckButton"));
+    press(Qt::Key_Space);
+
+    QCOMPARE(window.control<TRadioGroup>("OrderGroup")->itemIndex(), SecondOrder);
+    QCOMPARE(window.text("KVerdict"), Right);
+  }
+
   void everyControlHasAName_data() {
     QTest::addColumn<QString>("object");
     QTest::addColumn<QAccessible::Role>("role");

@@ -232,13 +232,41 @@ private slots:
       }
       return names;
     };
-    // The record button is disabled, and a group without a choice is skipped.
+    // The record button is disabled; a group without a choice stops at its
+    // first item, which it does not choose.
     QCOMPARE(chain(), (QStringList{"t", "StartButton", "ClearButton", "Accel",
-                                   QStringLiteral("PoryadokRadio/случайный"), "t", "StartButton"}));
+                                   QStringLiteral("Catalyst/Без катализатора"),
+                                   QStringLiteral("PoryadokRadio/случайный"), "t"}));
+    QCOMPARE(lab.control<TRadioGroup>("Catalyst")->itemIndex(), -1);
     lab.choose("Catalyst", WithCatalyst);
     QCOMPARE(chain(), (QStringList{"t", "StartButton", "ClearButton", "Accel",
                                    QStringLiteral("Catalyst/Введен катализатор"),
                                    QStringLiteral("PoryadokRadio/случайный"), "t"}));
+  }
+
+  void aRunStartsByKeyboardAlone() {
+    LabSession lab(session);
+    QApplication::setActiveWindow(&lab.form);
+    lab.t()->setFocus();
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    QTest::keyClicks(lab.t(), QStringLiteral("300"));
+    for (int step = 0; step < 4; ++step) {
+      press(Qt::Key_Tab); // to the catalyst group, past the buttons and the speed-up box
+    }
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Up); // from "случайный" to "второй"
+    for (int step = 0; step < 4; ++step) {
+      press(Qt::Key_Backtab); // back to "Начать"
+    }
+    QCOMPARE(QApplication::focusWidget(), lab.control<QWidget>("StartButton"));
+    press(Qt::Key_Space);
+
+    QCOMPARE(lab.control<TRadioGroup>("Catalyst")->itemIndex(), WithCatalyst);
+    QCOMPARE(state.ReactionOrder, 2);
+    QVERIFY(lab.control<QPushButton>("WriteButton")->isEnabled());
+    QVERIFY(!lab.control<QPushButton>("StartButton")->isEnabled());
   }
 
   void escapeDoesNotClose() {

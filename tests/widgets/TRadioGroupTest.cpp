@@ -59,8 +59,9 @@ private slots:
   void newItemsKeepAChoiceThatStillExists();
   void indexSetBeforeTheItemsWaitsForThem();
   void buttonsAreSpreadEvenlyBelowTheCaption();
-  void tabStopsOnlyAtAChosenItem_data();
-  void tabStopsOnlyAtAChosenItem();
+  void groupIsOneTabStop_data();
+  void groupIsOneTabStop();
+  void keysChooseInAGroupWithoutAChoice();
   void arrowKeysMoveTheChoice();
   void accessibleNames();
 };
@@ -182,18 +183,19 @@ void TRadioGroupTest::buttonsAreSpreadEvenlyBelowTheCaption() {
   }
 }
 
-void TRadioGroupTest::tabStopsOnlyAtAChosenItem_data() {
+void TRadioGroupTest::groupIsOneTabStop_data() {
   QTest::addColumn<QList<int>>("itemIndexes"); // set one after the other
   QTest::addColumn<QString>("focusAfterTab");
 
-  QTest::addRow("no choice: Tab passes the group by") << QList<int>{} << QStringLiteral("after");
+  QTest::addRow("no choice: Tab stops at the first item")
+      << QList<int>{} << QStringLiteral("item0");
   QTest::addRow("a choice: Tab stops at the chosen item")
       << QList<int>{1} << QStringLiteral("item1");
-  QTest::addRow("choice cleared: Tab passes the group by again")
-      << QList<int>{1, -1} << QStringLiteral("after");
+  QTest::addRow("choice cleared: Tab stops at the first item again")
+      << QList<int>{1, -1} << QStringLiteral("item0");
 }
 
-void TRadioGroupTest::tabStopsOnlyAtAChosenItem() {
+void TRadioGroupTest::groupIsOneTabStop() {
   TabWindow tab;
   QFETCH(QList<int>, itemIndexes);
   for (int index : itemIndexes) {
@@ -208,6 +210,29 @@ void TRadioGroupTest::tabStopsOnlyAtAChosenItem() {
 
   QVERIFY(QApplication::focusWidget());
   QTEST(QApplication::focusWidget()->objectName(), "focusAfterTab");
+  QCOMPARE(tab.group->itemIndex(), itemIndexes.isEmpty() ? -1 : itemIndexes.last());
+  // One stop for the whole group.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), tab.after);
+}
+
+void TRadioGroupTest::keysChooseInAGroupWithoutAChoice() {
+  TabWindow tab;
+  tab.window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&tab.window));
+  tab.before->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), tab.before);
+
+  QTest::keyClick(tab.before, Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), item(*tab.group, 1));
+  QCOMPARE(tab.group->itemIndex(), -1); // moving chooses nothing yet
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QCOMPARE(tab.group->itemIndex(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), item(*tab.group, 1));
 }
 
 void TRadioGroupTest::arrowKeysMoveTheChoice() {
@@ -240,6 +265,9 @@ void TRadioGroupTest::accessibleNames() {
   QCOMPARE(second->role(), QAccessible::RadioButton);
   QCOMPARE(second->text(QAccessible::Name), QStringLiteral("есть"));
   QCOMPARE(second->parent(), accessible);
+  // The group's name is spoken with the group, not again as each item's label.
+  QVERIFY(second->relations(QAccessible::Label).isEmpty());
+  QVERIFY(second->state().checkable);
 }
 
 QTEST_MAIN(TRadioGroupTest)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/widgets/TRadioGroup.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
@@ -12,9 +14,79 @@ namespace {
 constexpr int SideMargin = 8;
 constexpr int BottomMargin = 2;
 
+// An item as a screen reader meets it. Qt's own interface names the group
+// box as each button's label, and a reader that has just spoken the group
+// would speak its name again before each button; the group's name comes once,
+// from the group itself.
+class ItemAccessible : public QAccessibleWidget {
+public:
+  explicit ItemAccessible(QRadioButton* button)
+      : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && button()->accessibleName().isEmpty()) {
+      return button()->text();
+    }
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = button()->isChecked();
+    state.pressed = button()->isDown();
+    return state;
+  }
+
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
+  relations(QAccessible::Relation match) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    const QAccessibleInterface* group = parent();
+    relations.removeIf([group](const auto& relation) {
+      return relation.first == group && (relation.second & QAccessible::Label);
+    });
+    return relations;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names;
+    if (button()->isEnabled()) {
+      names << toggleAction();
+    }
+    return names + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action == toggleAction() || action == pressAction()) {
+      if (button()->isEnabled()) {
+        button()->click();
+      }
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+private:
+  QRadioButton* button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+QAccessibleInterface* itemAccessibleFactory(const QString& className, QObject* object) {
+  auto* button = qobject_cast<QRadioButton*>(object);
+  if (button && className == QLatin1String(QRadioButton::staticMetaObject.className()) &&
+      qobject_cast<TRadioGroup*>(button->parent()) != nullptr) {
+    return new ItemAccessible(button);
+  }
+  return nullptr;
+}
+
 } // namespace
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButtonGroup(this)) {
+  // Installed by the first group, so that no form has to remember it.
+  [[maybe_unused]] static const bool accessibilityInstalled = [] {
+    QAccessible::installFactory(itemAccessibleFactory);
+    return true;
+  }();
   m_group->setExclusive(true);
   connect(m_group, &QButtonGroup::idToggled, this, &TRadioGroup::chosen);
 }
@@ -103,10 +175,13 @@ void TRadioGroup::placeButtonsInTabOrder() {
 }
 
 void TRadioGroup::updateTabStops() {
-  // Only the chosen button is a Tab stop; with none chosen the group has none.
-  // Arrow keys still move the choice between the buttons.
+  // The group is one Tab stop: the chosen button, or the first while none is,
+  // so that a keyboard can reach a group that still waits for its choice.
+  // Focus alone chooses nothing; arrow keys move among the buttons (choosing
+  // as they go once a choice is made) and Space chooses.
+  const int stop = m_itemIndex >= 0 ? m_itemIndex : 0;
   for (int index = 0; index < m_buttons.size(); ++index) {
-    m_buttons.at(index)->setFocusPolicy(index == m_itemIndex ? Qt::StrongFocus : Qt::ClickFocus);
+    m_buttons.at(index)->setFocusPolicy(index == stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 }
 

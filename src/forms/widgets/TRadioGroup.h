@@ -10,8 +10,8 @@ class QRadioButton;
 
 // A titled group of radio buttons, one for each item, in one column spread
 // evenly over the group. itemIndex is the chosen item, or −1 while none is.
-// The user can choose but never go back to none; until an item is chosen the
-// Tab key passes the group by.
+// The user can choose but never go back to none. The group is one Tab stop:
+// the chosen item, or the first one, unchosen, while none is.
 class TRadioGroup : public QGroupBox {
   Q_OBJECT
   Q_PROPERTY(QStringList items READ items WRITE setItems)
