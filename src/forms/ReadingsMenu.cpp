@@ -15,6 +15,15 @@
 #include "forms/UPlotForm.h"
 #include "password/SystemSettings.h"
 
+void HighlightFirstEnabledItem(QMenu& menu) {
+  for (QAction* action : menu.actions()) {
+    if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
+      menu.setActiveAction(action);
+      return;
+    }
+  }
+}
+
 TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)
     : QObject(&window), m_window(window), m_session(session), m_log(session.Log()),
       m_messenger(std::move(messenger)), m_menu(new QMenu(&window)),
@@ -134,6 +143,9 @@ bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
     }
     Refresh();
     m_menu->popup(at);
+    if (request->reason() == QContextMenuEvent::Keyboard) {
+      HighlightFirstEnabledItem(*m_menu);
+    }
     return true;
   }
   if (event->type() == QEvent::KeyPress && watched == &m_window) {

@@ -16,6 +16,10 @@ class QMenu;
 class QPoint;
 class QWidget;
 
+// A menu opened by keyboard starts on its first enabled item, as a menu bar's
+// does, so that a screen reader speaks an item at once and Enter chooses it.
+void HighlightFirstEnabledItem(QMenu& menu);
+
 // The lab window's context menu: the readings to the clipboard, the log of
 // runs, the plot of the readings, the check of k and E, the protocol on paper
 // or as PDF. Its items are the window's actions,

@@ -5,9 +5,11 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
 
+#include "forms/ReadingsMenu.h"
 #include "forms/ResourceImages.h"
 #include "forms/ScreenFit.h"
 #include "forms/UFormForAnswers.h"
@@ -83,14 +85,42 @@ void TMainForm::MyShowAnswers() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui->Chemistry && event->type() == QEvent::ContextMenu) {
-    // Only a right click opens the menu, at the mouse, growing upwards.
+    // A right click opens the menu at the mouse, growing upwards.
     const auto* request = static_cast<QContextMenuEvent*>(event);
     if (request->reason() == QContextMenuEvent::Mouse) {
       MyPopUp->popup(request->globalPos() - QPoint(0, MyPopUp->sizeHint().height()));
+    } else {
+      OpenPopUpByKeyboard();
     }
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu key on the button: the picture has no focus of its own, yet
+  // its menu must not need a mouse.
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    OpenPopUpByKeyboard();
+  }
+  event->accept();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    OpenPopUpByKeyboard();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TMainForm::OpenPopUpByKeyboard() {
+  // From the picture's bottom edge upwards, its first item ready for Enter.
+  const QRect picture = ui->Chemistry->rect();
+  const QPoint bottom = ui->Chemistry->mapToGlobal(QPoint(picture.center().x(), picture.bottom()));
+  MyPopUp->popup(bottom - QPoint(0, MyPopUp->sizeHint().height()));
+  HighlightFirstEnabledItem(*MyPopUp);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -32,9 +32,13 @@ public slots:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  void OpenPopUpByKeyboard();
+
   std::unique_ptr<Ui::TMainForm> ui;
   QMenu* MyPopUp;
   QAction* N1;

@@ -111,23 +111,49 @@ private slots:
              QStringLiteral("Enter password..."));
   }
 
-  void popupOpensOnlyOnARightClick() {
+  void popupOpensAtARightClick() {
     TMainForm main(session);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     auto* picture = main.findChild<QLabel*>(QStringLiteral("Chemistry"));
     auto* menu = main.findChild<QMenu*>(QStringLiteral("MyPopUp"));
 
-    QContextMenuEvent byKeyboard(QContextMenuEvent::Keyboard, QPoint(10, 10),
-                                 picture->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(picture, &byKeyboard);
-    QVERIFY(!menu->isVisible());
-
     const QPoint at(100, 150);
     QContextMenuEvent byMouse(QContextMenuEvent::Mouse, at, picture->mapToGlobal(at));
     QApplication::sendEvent(picture, &byMouse);
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->geometry().bottom() + 1, picture->mapToGlobal(at).y());
+    QCOMPARE(menu->activeAction(), nullptr);
+    menu->close();
+  }
+
+  void popupOpensByKeyboardOnItsFirstItem_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addRow("menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
+    QTest::addRow("Shift+F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+  }
+  void popupOpensByKeyboardOnItsFirstItem() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    TMainForm main(session);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* menu = main.findChild<QMenu*>(QStringLiteral("MyPopUp"));
+    QWidget* button = main.findChild<QWidget*>(QStringLiteral("Laba1"));
+    button->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+
+    if (key == Qt::Key_Menu) { // the platform turns the menu key into this request
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, button->rect().center(),
+                                button->mapToGlobal(button->rect().center()));
+      QApplication::sendEvent(button, &request);
+    } else {
+      QTest::keyClick(button, Qt::Key(key), modifiers);
+    }
+
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->activeAction(), main.findChild<QAction*>(QStringLiteral("N1")));
     menu->close();
   }
 };

@@ -258,7 +258,14 @@ private slots:
     QApplication::sendEvent(widget, &request);
     QMenu* menu = ReadingsPopUp(lab.form);
     QCOMPARE(menu->isVisible(), opens);
-    if (!opens) {
+    if (opens) {
+      // By keyboard on the first enabled item (the log: nothing to copy yet),
+      // so a screen reader speaks one; a click highlights nothing.
+      QAction* first =
+          byKeyboard ? lab.form.findChild<QAction*>(running ? "CopyReadingsItem" : "RunLogItem")
+                     : nullptr;
+      QCOMPARE(menu->activeAction(), first);
+    } else {
       // The edit box's own menu instead.
       auto* own = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       QVERIFY(own != nullptr);
