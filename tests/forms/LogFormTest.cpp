@@ -189,11 +189,12 @@ private slots:
     QApplication::setActiveWindow(&form);
     Control<QTableWidget>(form, "Runs")->setFocus();
     QStringList chain;
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 6; ++step) {
       chain << QApplication::focusWidget()->objectName();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(chain, (QStringList{"Runs", "PlotButton", "CopyButton", "CloseButton"}));
+    QCOMPARE(chain,
+             (QStringList{"Runs", "Readings", "PlotButton", "CopyButton", "CloseButton", "Runs"}));
   }
 
   void closesByButtonOrEscape_data() {

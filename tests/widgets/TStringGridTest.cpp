@@ -67,7 +67,9 @@ private slots:
   void disabledGridLooksEnabled();
   void headerCellsAreRaised();
   void textStartsTwoPixelsInAndIsClippedToItsCell();
-  void neverTakesFocus();
+  void neverTakesFocusUnlessAsked();
+  void arrowKeysMoveTheCurrentCell_data();
+  void arrowKeysMoveTheCurrentCell();
   void accessibleTable();
   void accessibleCellsOfAShrunkGridAreInvalid();
   void accessibleCellsGoWithTheGrid();
@@ -199,7 +201,7 @@ void TStringGridTest::textStartsTwoPixelsInAndIsClippedToItsCell() {
   QCOMPARE(inkBounds(image, nextCell, GridColor), QRect());
 }
 
-void TStringGridTest::neverTakesFocus() {
+void TStringGridTest::neverTakesFocusUnlessAsked() {
   QWidget window;
   auto* before = new QLineEdit(&window);
   auto* grid = new TStringGrid(&window); // enabled, to show it is not only the disabling
@@ -216,6 +218,45 @@ void TStringGridTest::neverTakesFocus() {
   QCOMPARE(QApplication::focusWidget(), before);
   QTest::keyClick(before, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), after);
+
+  grid->setFocusPolicy(Qt::StrongFocus);
+  QTest::keyClick(after, Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), grid);
+}
+
+void TStringGridTest::arrowKeysMoveTheCurrentCell_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QPoint>("current"); // (column, row)
+  QTest::addRow("down a row") << QList<int>{Qt::Key_Down} << QPoint(1, 2);
+  QTest::addRow("right a column") << QList<int>{Qt::Key_Right} << QPoint(2, 1);
+  QTest::addRow("headers stop left and up") << QList<int>{Qt::Key_Left, Qt::Key_Up} << QPoint(1, 1);
+  QTest::addRow("last row and column stop")
+      << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+                    Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Down}
+      << QPoint(2, 5);
+}
+
+void TStringGridTest::arrowKeysMoveTheCurrentCell() {
+  QFETCH(QList<int>, keys);
+  QFETCH(QPoint, current);
+  const auto grid = exampleGrid();
+  grid->setFocusPolicy(Qt::StrongFocus);
+  grid->setCell(2, 2, QStringLiteral("0.5"));
+  grid->show();
+  QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+  grid->setFocus();
+  QTRY_VERIFY(grid->hasFocus());
+
+  for (const int key : keys) {
+    QTest::keyClick(grid.get(), Qt::Key(key));
+  }
+
+  QCOMPARE(QPoint(grid->currentCol(), grid->currentRow()), current);
+  // The focused cell is the current one, for a screen reader to read.
+  QAccessibleTableInterface* table =
+      QAccessible::queryAccessibleInterface(grid.get())->tableInterface();
+  QVERIFY(table->cellAt(current.y(), current.x())->state().focused);
+  QVERIFY(!table->cellAt(current.y() == 1 ? 2 : 1, current.x())->state().focused);
 }
 
 void TStringGridTest::accessibleTable() {

@@ -4,10 +4,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -76,6 +79,8 @@ public:
     QAccessible::State state;
     state.readOnly = true;
     state.selected = isSelected();
+    state.focusable = isValid() && m_grid->focusPolicy() != Qt::NoFocus && !isHeader();
+    state.focused = isSelected() && m_grid->hasFocus();
     // Without scroll bars, a cell beyond the client area can never be seen.
     state.invisible = !isValid() || !m_grid->contentsRect().intersects(localRect());
     return state;
@@ -350,6 +355,59 @@ void TStringGrid::setCurrentCell(int col, int row) {
   m_currentCol = col;
   m_currentRow = row;
   update(cellRect(m_currentCol, m_currentRow));
+  if (hasFocus()) {
+    announceCurrentCell();
+  }
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  if (focusPolicy() == Qt::NoFocus || event->modifiers() != Qt::NoModifier) {
+    QFrame::keyPressEvent(event);
+    return;
+  }
+  int col = m_currentCol;
+  int row = m_currentRow;
+  switch (event->key()) {
+  case Qt::Key_Left:
+    --col;
+    break;
+  case Qt::Key_Right:
+    ++col;
+    break;
+  case Qt::Key_Up:
+    --row;
+    break;
+  case Qt::Key_Down:
+    ++row;
+    break;
+  default:
+    QFrame::keyPressEvent(event);
+    return;
+  }
+  // At an edge the key goes nowhere, as in a spreadsheet.
+  setCurrentCell(col, row);
+  event->accept();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+  QFrame::focusInEvent(event);
+  update(cellRect(m_currentCol, m_currentRow));
+  announceCurrentCell();
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event) {
+  QFrame::focusOutEvent(event);
+  update(cellRect(m_currentCol, m_currentRow));
+}
+
+void TStringGrid::announceCurrentCell() {
+  // A screen reader follows the focus into the cell, which it reads with
+  // its column and row headers.
+  if (QAccessible::isActive() && contains(m_currentCol, m_currentRow)) {
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(m_currentRow * m_colCount + m_currentCol);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 QRect TStringGrid::cellRect(int col, int row) const {
@@ -456,4 +514,12 @@ void TStringGrid::paintCell(QPainter& painter, const QPalette& palette, int col,
   painter.drawText(area.adjusted(TextMargin, TextMargin, 0, 0),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    m_cells.at(row * m_colCount + col));
+
+  if (hasFocus() && col == m_currentCol && row == m_currentRow) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = area.adjusted(1, 1, -1, -1);
+    focus.backgroundColor = palette.color(QPalette::Highlight);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }

@@ -9,8 +9,10 @@
 // A small table of text cells addressed as (column, row), both from 0. The
 // first fixedCols columns and fixedRows rows are raised header cells. Each cell
 // is followed on its right and below by a grid line; cells beyond the client
-// area are cut off, as there are no scroll bars. The grid only shows: it never
-// takes focus, and a disabled grid looks exactly like an enabled one.
+// area are cut off, as there are no scroll bars. The grid only shows, and a
+// disabled grid looks exactly like an enabled one. It takes no focus unless
+// given a focus policy; then the arrow keys move its current cell, which a
+// screen reader reads with its headers.
 class TStringGrid : public QFrame {
   Q_OBJECT
   Q_PROPERTY(int colCount READ colCount WRITE setColCount)
@@ -70,8 +72,12 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  void announceCurrentCell();
   bool contains(int col, int row) const;
   bool isFixed(int col, int row) const;
   void reshape(int colCount, int rowCount);
