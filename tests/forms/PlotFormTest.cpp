@@ -140,11 +140,11 @@ private slots:
     QCOMPARE(window.plot()->view(), kinetics::PlotView::LogConcentration);
 
     QStringList order;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList({"CopyButton", "CloseButton", "LogarithmView"}));
+    QCOMPARE(order, QStringList({"Plot", "CopyButton", "CloseButton", "LogarithmView"}));
   }
 
   void copyPutsThePlotOnTheClipboard() {

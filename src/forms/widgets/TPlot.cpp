@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <array>
@@ -247,6 +249,8 @@ TPlot::TPlot(QWidget* parent) : QWidget(parent) {
 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAccessibleName(tr("График"));
+  // A Tab stop, so that a screen reader reaches the picture told as text.
+  setFocusPolicy(Qt::StrongFocus);
   rebuild();
 }
 
@@ -275,4 +279,10 @@ void TPlot::paintEvent(QPaintEvent*) {
   painter.fillRect(inside, Qt::white);
   painter.setFont(font());
   PaintPlot(painter, QRectF(inside), m_plot, m_series);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = inside.adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
 }
