@@ -299,6 +299,10 @@ void TStringGridTest::accessibleTable() {
   QCOMPARE(rowHeaders.size(), 1);
   QCOMPARE(rowHeaders.first()->role(), QAccessible::RowHeader);
   QCOMPARE(rowHeaders.first()->text(QAccessible::Name), QStringLiteral("3"));
+  // The AT-SPI bridge finds a column's header through the column's first
+  // cell and a row's through the row's first: here the headers themselves.
+  QCOMPARE(tableInterface->cellAt(0, 2)->tableCellInterface()->columnHeaderCells(), columnHeaders);
+  QCOMPARE(tableInterface->cellAt(3, 0)->tableCellInterface()->rowHeaderCells(), rowHeaders);
 
   QVERIFY(!cellInterface->isSelected());
   QCOMPARE(tableInterface->selectedCells(), {tableInterface->cellAt(1, 1)});

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -97,9 +98,12 @@ public:
     return isValid() && m_grid->currentCol() == m_col && m_grid->currentRow() == m_row;
   }
 
+  // A bridge that asks for a column's header asks the column's first cell,
+  // which here is that header itself: a header cell of a fixed row answers
+  // with its column's headers too, as a row header of a fixed column does.
   QList<QAccessibleInterface*> columnHeaderCells() const override {
     QList<QAccessibleInterface*> headers;
-    if (isHeader()) {
+    if (!isValid() || m_col < m_grid->fixedCols()) {
       return headers;
     }
     for (int row = 0; row < m_grid->fixedRows(); ++row) {
@@ -110,7 +114,7 @@ public:
 
   QList<QAccessibleInterface*> rowHeaderCells() const override {
     QList<QAccessibleInterface*> headers;
-    if (isHeader()) {
+    if (!isValid() || m_row < m_grid->fixedRows()) {
       return headers;
     }
     for (int col = 0; col < m_grid->fixedCols(); ++col) {
@@ -392,7 +396,13 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 void TStringGrid::focusInEvent(QFocusEvent* event) {
   QFrame::focusInEvent(event);
   update(cellRect(m_currentCol, m_currentRow));
-  announceCurrentCell();
+  // After Qt has told of the grid's own focus, or a screen reader would stay
+  // on the grid.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) {
+      announceCurrentCell();
+    }
+  });
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {
