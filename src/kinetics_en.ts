@@ -451,6 +451,22 @@
         <source>Введено некоректное значение &quot;T&quot;</source>
         <translation>Incorrect value of &quot;T&quot; entered</translation>
     </message>
+    <message>
+        <source>Показание %1: t = %2 c, C = %3</source>
+        <translation>Reading %1: t = %2 s, C = %3</translation>
+    </message>
+    <message>
+        <source>Опыт закончен: записано пять показаний</source>
+        <translation>Run over: five readings taken</translation>
+    </message>
+    <message>
+        <source>Опыт закончен: прошло %1 c</source>
+        <translation>Run over: %1 s have passed</translation>
+    </message>
+    <message>
+        <source>Таблица показаний очищена</source>
+        <translation>Readings table cleared</translation>
+    </message>
 </context>
 <context>
     <name>TLogForm</name>
@@ -509,6 +525,10 @@
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>Показания скопированы в буфер обмена</source>
+        <translation>Readings copied to the clipboard</translation>
     </message>
 </context>
 <context>
@@ -605,6 +625,14 @@
     <message>
         <source>Проверка отключена преподавателем</source>
         <translation>The check is switched off by the teacher</translation>
+    </message>
+    <message>
+        <source>Показания скопированы в буфер обмена</source>
+        <translation>Readings copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>Протокол сохранён: %1</source>
+        <translation>Protocol saved: %1</translation>
     </message>
 </context>
 <context>

@@ -39,9 +39,9 @@ void TProtocolOutput::Print() {
   preview.exec();
 }
 
-void TProtocolOutput::SaveAsPdf() {
+QString TProtocolOutput::SaveAsPdf() {
   if (!AskStudent()) {
-    return;
+    return {};
   }
   const kinetics::Protocol protocol = MakeProtocol();
   // Without a documents folder the dialog would fall back to the program's
@@ -58,14 +58,16 @@ void TProtocolOutput::SaveAsPdf() {
   dialog.selectFile(folder.filePath(
       FromCore(kinetics::ProtocolFileName(m_session.Log().Student(), WallClockNow()))));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-    return;
+    return {};
   }
   const QString path = dialog.selectedFiles().constFirst();
   const QString failure = SaveProtocolPdf(protocol, path);
   if (!failure.isEmpty()) {
     m_messenger(tr("Не удалось сохранить протокол в файл\n%1\n\n%2")
                     .arg(QDir::toNativeSeparators(path), failure));
+    return {};
   }
+  return path;
 }
 
 void TProtocolOutput::FitPageWidth(QPrintPreviewDialog& preview) {

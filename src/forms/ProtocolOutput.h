@@ -21,7 +21,8 @@ public:
   TProtocolOutput(QWidget& window, kinetics::LabSession& session, Messenger messenger);
 
   void Print();
-  void SaveAsPdf();
+  // Answers the file written, or nothing when none was.
+  QString SaveAsPdf();
 
 private:
   bool AskStudent();

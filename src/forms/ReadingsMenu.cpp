@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -13,6 +14,7 @@
 #include "forms/UCheckForm.h"
 #include "forms/ULogForm.h"
 #include "forms/UPlotForm.h"
+#include "forms/widgets/TAnnouncer.h"
 #include "password/SystemSettings.h"
 
 void HighlightFirstEnabledItem(QMenu& menu) {
@@ -27,9 +29,10 @@ void HighlightFirstEnabledItem(QMenu& menu) {
 TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)
     : QObject(&window), m_window(window), m_session(session), m_log(session.Log()),
       m_messenger(std::move(messenger)), m_menu(new QMenu(&window)),
-      m_protocol(window, session, m_messenger) {
+      m_announcer(new TAnnouncer(&window)), m_protocol(window, session, m_messenger) {
   setObjectName(QStringLiteral("ReadingsMenu"));
   m_menu->setObjectName(QStringLiteral("ReadingsPopUp"));
+  m_announcer->setObjectName(QStringLiteral("ReadingsAnnouncer"));
   m_menu->setAccessibleName(tr("Показания и протокол"));
 
   // One line an item, in menu order.
@@ -95,6 +98,7 @@ void TReadingsMenu::Refresh() {
 void TReadingsMenu::CopyReadings() {
   if (const kinetics::RunEntry* run = m_log.CurrentRun()) {
     CopyPlainText(RunTexts::RunText(*run));
+    m_announcer->announce(tr("Показания скопированы в буфер обмена"));
   }
 }
 
@@ -127,7 +131,12 @@ void TReadingsMenu::CheckWork() {
 
 void TReadingsMenu::PrintProtocol() { m_protocol.Print(); }
 
-void TReadingsMenu::SaveProtocol() { m_protocol.SaveAsPdf(); }
+void TReadingsMenu::SaveProtocol() {
+  const QString saved = m_protocol.SaveAsPdf();
+  if (!saved.isEmpty()) {
+    m_announcer->announce(tr("Протокол сохранён: %1").arg(QFileInfo(saved).fileName()));
+  }
+}
 
 bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
   // What reaches the window was not taken by a control; a disabled control

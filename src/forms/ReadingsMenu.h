@@ -15,6 +15,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
+class TAnnouncer;
 
 // A menu opened by keyboard starts on its first enabled item, as a menu bar's
 // does, so that a screen reader speaks an item at once and Enter chooses it.
@@ -62,6 +63,7 @@ private:
   const kinetics::RunLog& m_log;
   Messenger m_messenger;
   QMenu* m_menu;
+  TAnnouncer* m_announcer;
   TProtocolOutput m_protocol;
   struct Item {
     QAction* action;

@@ -15,6 +15,7 @@
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
 #include "forms/widgets/PlotTexts.h"
+#include "forms/widgets/TAnnouncer.h"
 #include "ui_UCheckForm.h"
 
 namespace {
@@ -36,6 +37,7 @@ TCheckForm::TCheckForm(kinetics::LabSession& session, QWidget* parent)
     SetBaseColor(*box, clBtnFace());
   }
   ui->EUnit->setText(CheckTexts::ActivationEnergyUnit());
+  m_announcer = new TAnnouncer(this);
 
   const std::vector<kinetics::RunChoice> runs = kinetics::CheckableRuns(m_log);
   for (const kinetics::RunChoice& run : runs) {
@@ -58,6 +60,14 @@ TCheckForm::TCheckForm(kinetics::LabSession& session, QWidget* parent)
     ui->EVerdict->setText(CheckTexts::NoEndedRun());
   }
 
+  for (QComboBox* box : {ui->RunBox, ui->FirstRunBox, ui->SecondRunBox}) {
+    box->installEventFilter(this);
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+      if (box->hasFocus()) {
+        AnnounceRun(*box);
+      }
+    });
+  }
   connect(ui->RunBox, &QComboBox::currentIndexChanged, this, &TCheckForm::RunBoxChange);
   connect(ui->OrderGroup, &TRadioGroup::itemIndexChanged, this, &TCheckForm::OrderGroupChange);
   connect(ui->KCheckButton, &QPushButton::clicked, this, &TCheckForm::KCheckButtonClick);
@@ -99,6 +109,7 @@ void TCheckForm::KCheckButtonClick() {
   ui->KAttempts->setText(result.attemptsLeft ? CheckTexts::Attempts(*result.attemptsLeft)
                                              : QString());
   EnableKCheck();
+  AnnounceVerdict(ui->KVerdict->text(), result.attemptsLeft);
 }
 
 void TCheckForm::PairChange() {
@@ -116,6 +127,32 @@ void TCheckForm::ECheckButtonClick() {
     ui->EAttempts->setText(CheckTexts::Attempts(*result.attemptsLeft));
   }
   EnableECheck();
+  AnnounceVerdict(ui->EVerdict->text(), result.attemptsLeft);
+}
+
+bool TCheckForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    AnnounceRun(*static_cast<QComboBox*>(watched));
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TCheckForm::AnnounceRun(const QComboBox& box) {
+  // Qt 6.4 gives a screen reader no way to a list's chosen item, so the list
+  // says it: when the student comes to it and when the arrows change it.
+  if (box.currentIndex() >= 0) {
+    m_announcer->announce(box.currentText());
+  }
+}
+
+void TCheckForm::AnnounceVerdict(const QString& verdict, std::optional<int> attemptsLeft) {
+  // The verdict or the refusal, then what is left to try; the focus stays
+  // on the button.
+  QString news = verdict;
+  if (attemptsLeft) {
+    news += QStringLiteral(". ") + CheckTexts::Attempts(*attemptsLeft);
+  }
+  m_announcer->announce(news);
 }
 
 void TCheckForm::keyPressEvent(QKeyEvent* event) {

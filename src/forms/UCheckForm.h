@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 #include "experiment/LabSession.h"
 
@@ -11,7 +12,9 @@ namespace Ui {
 class TCheckForm;
 }
 
+class QComboBox;
 class QKeyEvent;
+class TAnnouncer;
 
 // The student's check of the worked-out order with k of one run and E of two.
 // The verdicts, the attempts and their record in the log are the core's; the
@@ -32,14 +35,18 @@ public slots:
   void ECheckButtonClick();
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
   int ChosenRun() const;
   void EnableKCheck();
   void EnableECheck();
+  void AnnounceRun(const QComboBox& box);
+  void AnnounceVerdict(const QString& verdict, std::optional<int> attemptsLeft);
 
   std::unique_ptr<Ui::TCheckForm> ui;
   kinetics::LabSession& m_session;
   const kinetics::RunLog& m_log;
+  TAnnouncer* m_announcer;
 };

@@ -15,6 +15,7 @@
 #include "forms/WallClock.h"
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
+#include "forms/widgets/TAnnouncer.h"
 #include "ui_ULabaForm.h"
 
 TLabaForm* LabaForm = nullptr;
@@ -74,6 +75,7 @@ TLabaForm::TLabaForm(kinetics::LabSession& session, Messenger messenger, QWidget
   connect(ui->ClearButton, &QPushButton::clicked, this, &TLabaForm::ClearButtonClick);
   connect(Timer1, &QTimer::timeout, this, &TLabaForm::MyOnTimer);
 
+  m_announcer = new TAnnouncer(this);
   m_readingsMenu = new TReadingsMenu(*this, m_session, this->m_messenger);
   ui->GroupBox3->setToolTip(
       tr("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
@@ -128,6 +130,10 @@ void TLabaForm::MyOnTimer() {
   if (tick.stopped) {
     StopTimer();
     ui->WriteButton->setEnabled(false);
+    // A full table was announced with its fifth reading.
+    if (m_session.State().NextRow <= kinetics::ReadingRows) {
+      AnnounceTimeLimit();
+    }
   }
 }
 
@@ -141,12 +147,31 @@ void TLabaForm::WriteButtonClick() {
     if (reading.outcome == kinetics::RecordOutcome::Full) {
       ui->WriteButton->setEnabled(false);
     }
+    AnnounceReading(reading);
     break;
   case kinetics::RecordOutcome::Refused:
     ui->WriteButton->setEnabled(false);
     StopTimer();
+    AnnounceTimeLimit();
     break;
   }
+}
+
+void TLabaForm::AnnounceReading(const kinetics::RecordResult& reading) {
+  // The texts that the table's cells show.
+  QString news = tr("Показание %1: t = %2 c, C = %3")
+                     .arg(reading.row)
+                     .arg(FromCore(reading.timeText), FromCore(reading.concentrationText));
+  // The run ends a tick later; one news, so that the end does not cut the
+  // reading short.
+  if (reading.outcome == kinetics::RecordOutcome::Full) {
+    news += QStringLiteral(". ") + tr("Опыт закончен: записано пять показаний");
+  }
+  m_announcer->announce(news);
+}
+
+void TLabaForm::AnnounceTimeLimit() {
+  m_announcer->announce(tr("Опыт закончен: прошло %1 c").arg(kinetics::TimeLimitSeconds));
 }
 
 void TLabaForm::ClearButtonClick() {
@@ -162,6 +187,7 @@ void TLabaForm::ClearButtonClick() {
   m_session.Reset();
   ShowCurrentRun();
   m_readingsMenu->Refresh();
+  m_announcer->announce(tr("Таблица показаний очищена"));
 }
 
 void TLabaForm::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@ namespace Ui {
 class TLabaForm;
 }
 class QTimer;
+class TAnnouncer;
 class TReadingsMenu;
 
 // The lab work: the student enters the initial values, starts a run, watches
@@ -39,12 +40,15 @@ private:
   // The table shows the session's current run, as the log window shows a run.
   void ShowCurrentRun();
   void StopTimer();
+  void AnnounceReading(const kinetics::RecordResult& reading);
+  void AnnounceTimeLimit();
 
   std::unique_ptr<Ui::TLabaForm> ui;
   QTimer* Timer1;
   kinetics::LabSession& m_session;
   Messenger m_messenger;
   TReadingsMenu* m_readingsMenu;
+  TAnnouncer* m_announcer;
 };
 
 // The lab work window while it is open; null otherwise.

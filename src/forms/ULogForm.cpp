@@ -13,6 +13,7 @@
 #include "forms/RunTexts.h"
 #include "forms/UPlotForm.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/TAnnouncer.h"
 #include "ui_ULogForm.h"
 
 TLogForm::TLogForm(const kinetics::RunLog& log, QWidget* parent)
@@ -24,6 +25,8 @@ TLogForm::TLogForm(const kinetics::RunLog& log, QWidget* parent)
   ui->PlotButton->setAccessibleName(ui->PlotButton->text());
   ui->CopyButton->setAccessibleName(ui->CopyButton->text());
   ui->CloseButton->setAccessibleName(ui->CloseButton->text());
+
+  m_announcer = new TAnnouncer(this);
 
   connect(ui->Runs, &QTableWidget::itemSelectionChanged, this, &TLogForm::RunsSelectionChanged);
   connect(ui->PlotButton, &QPushButton::clicked, this, &TLogForm::PlotButtonClick);
@@ -67,7 +70,10 @@ std::vector<const kinetics::RunEntry*> TLogForm::SelectedRuns() const {
   return selected;
 }
 
-void TLogForm::CopyButtonClick() { CopyPlainText(RunTexts::LogText(m_log)); }
+void TLogForm::CopyButtonClick() {
+  CopyPlainText(RunTexts::LogText(m_log));
+  m_announcer->announce(tr("Показания скопированы в буфер обмена"));
+}
 
 void TLogForm::ShowRuns() {
   const auto& runs = m_log.Runs();

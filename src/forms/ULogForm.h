@@ -11,6 +11,7 @@
 namespace Ui {
 class TLogForm;
 }
+class TAnnouncer;
 
 // The log of this session's runs: a row per run, the readings of the chosen
 // one below, the plot of the chosen ones, and the whole log to the clipboard. It only shows:
@@ -33,4 +34,5 @@ private:
 
   std::unique_ptr<Ui::TLogForm> ui;
   const kinetics::RunLog& m_log;
+  TAnnouncer* m_announcer;
 };

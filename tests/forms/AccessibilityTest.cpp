@@ -13,6 +13,7 @@
 #include "forms/ULabaForm.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
+#include "forms/widgets/TAnnouncer.h"
 #include "forms/widgets/TGauge.h"
 #include "forms/widgets/TRadioGroup.h"
 #include "forms/widgets/TStringGrid.h"
@@ -154,6 +155,33 @@ private slots:
     QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name).left(4), QStringLiteral("9.82"));
     QCOMPARE(table->cellAt(3, 0)->text(QAccessible::Name), QStringLiteral("3"));
     QCOMPARE(table->cellAt(3, 1)->text(QAccessible::Name), QString());
+  }
+
+  // What the lab window tells a screen reader without moving the focus.
+  void newsOfTheRun() {
+    LabSession lab(session);
+    auto* news = lab.control<TAnnouncer>("Announcer");
+    lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+
+    lab.takeReadings(1);
+    QCOMPARE(news->news(), QStringLiteral("Показание 1: t = 0 c, C = %1").arg(lab.cell(2, 1)));
+    QVERIFY(news->isVisible());
+    QCOMPARE(QApplication::focusWidget(), lab.control<QWidget>("WriteButton"));
+    lab.tick(32);
+    lab.click("WriteButton");
+    QCOMPARE(news->news(), QStringLiteral("Показание 2: t = 32 c, C = %1").arg(lab.cell(2, 2)));
+    lab.takeReadings(3);
+    QCOMPARE(news->news(), QStringLiteral("Показание 5: t = 62 c, C = %1. Опыт закончен: "
+                                          "записано пять показаний")
+                               .arg(lab.cell(2, 5)));
+    lab.tick(); // the run stops: already told
+    QVERIFY(news->news().startsWith(QStringLiteral("Показание 5")));
+
+    lab.click("ClearButton");
+    QCOMPARE(news->news(), QStringLiteral("Таблица показаний очищена"));
+    lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+    lab.tick(300);
+    QCOMPARE(news->news(), QStringLiteral("Опыт закончен: прошло 300 c"));
   }
 };
 

@@ -16,6 +16,7 @@
 #include "experiment/SelfCheck.h"
 #include "forms/CheckTexts.h"
 #include "forms/UCheckForm.h"
+#include "forms/widgets/TAnnouncer.h"
 #include "forms/widgets/TRadioGroup.h"
 
 namespace {
@@ -38,6 +39,8 @@ struct CheckWindow {
   QString text(const char* label) { return control<QLabel>(label)->text(); }
   QComboBox* box(const char* name) { return control<QComboBox>(name); }
   QPushButton* button(const char* name) { return control<QPushButton>(name); }
+  // What a screen reader was last told without a move of the focus.
+  QString news() { return control<TAnnouncer>("Announcer")->news(); }
   void chooseOrder(int order) {
     ClickRadio(control<TRadioGroup>("OrderGroup")->findChildren<QRadioButton*>().at(order));
   }
@@ -141,6 +144,7 @@ private slots:
     window.checkK(FirstOrder, Typed(k));
     QCOMPARE(window.text("KVerdict"), Wrong);
     QCOMPARE(window.text("KAttempts"), QStringLiteral("Осталось попыток: 2"));
+    QCOMPARE(window.news(), Wrong + QStringLiteral(". Осталось попыток: 2"));
     window.checkK(SecondOrder, Typed(k * 1.02));
     QCOMPARE(window.text("KVerdict"), Right);
     QCOMPARE(window.text("KAttempts"), QStringLiteral("Осталось попыток: 1"));
@@ -330,6 +334,23 @@ private slots:
 
     QCOMPARE(window.control<TRadioGroup>("OrderGroup")->itemIndex(), SecondOrder);
     QCOMPARE(window.text("KVerdict"), Right);
+    QCOMPARE(window.news(), Right + QStringLiteral(". Осталось попыток: 2"));
+  }
+
+  void runListsSayTheirRun() {
+    CoreSession session{5};
+    session.Run(WithCatalyst, FirstOrder, "300");
+    session.Run(WithCatalyst, FirstOrder, "340");
+    CheckWindow window(session);
+    QApplication::setActiveWindow(&window.form);
+
+    window.box("FirstRunBox")->setFocus();
+    QTRY_COMPARE(window.news(), QStringLiteral("опыт 1, T = 300"));
+    QTest::keyClick(window.box("FirstRunBox"), Qt::Key_Down);
+    QCOMPARE(window.news(), QStringLiteral("опыт 2, T = 340"));
+    // A list without the focus changes in silence.
+    window.box("RunBox")->setCurrentIndex(0);
+    QCOMPARE(window.news(), QStringLiteral("опыт 2, T = 340"));
   }
 
   void everyControlHasAName_data() {

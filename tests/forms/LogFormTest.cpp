@@ -12,6 +12,7 @@
 #include "experiment/NumberText.h"
 #include "forms/ULogForm.h"
 #include "forms/UMainForm.h"
+#include "forms/widgets/TAnnouncer.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct LogView {
   QStringList readingsOfLast, readingsOfFirst;
   QString clipboard;
   QStringList clipboardFormats;
+  QString news; // told a screen reader after the copy
 };
 
 LogView ReadAndClose(TLogForm* form) {
@@ -47,6 +49,7 @@ LogView ReadAndClose(TLogForm* form) {
   Click(*form, "CopyButton");
   view.clipboard = QGuiApplication::clipboard()->text();
   view.clipboardFormats = QGuiApplication::clipboard()->mimeData()->formats();
+  view.news = Control<TAnnouncer>(*form, "Announcer")->news();
   QTest::keyClick(form, Qt::Key_Escape);
   return view;
 }
@@ -125,6 +128,7 @@ private slots:
     QCOMPARE(view.readingsOfFirst, firstRun);
     QVERIFY2(!firstRun.value(4).trimmed().isEmpty(), "the fifth reading is shown too");
     QCOMPARE(view.clipboard, QString::fromStdString(kinetics::LogText(log)));
+    QCOMPARE(view.news, QStringLiteral("Показания скопированы в буфер обмена"));
     QVERIFY(view.clipboard.startsWith(QStringLiteral("Опыт 1\nT, [°K]\t300\n")));
     QVERIFY(view.clipboard.contains(QStringLiteral("\n\nОпыт 2\nT, [°K]\t330.5\n")));
     QVERIFY(!view.clipboard.contains(QStringLiteral("второй")));

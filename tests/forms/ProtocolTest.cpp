@@ -20,6 +20,7 @@
 #include "experiment/NumberText.h"
 #include "experiment/SelfCheck.h"
 #include "forms/ProtocolDocument.h"
+#include "forms/widgets/TAnnouncer.h"
 
 #include <sys/resource.h>
 
@@ -296,6 +297,8 @@ private slots:
     QCOMPARE(proposed, QDir(documents.path()).filePath(expectedName));
     QCOMPARE(lab.messages, QStringList());
     QCOMPARE(Entries(documents.path()), QStringList{expectedName}); // no temporary file left
+    QCOMPARE(lab.control<TAnnouncer>("ReadingsAnnouncer")->news(),
+             QStringLiteral("Протокол сохранён: ") + expectedName);
 
     QFile pdf(proposed);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -559,6 +562,7 @@ private slots:
              qPrintable(lab.messages[0]));
     QVERIFY(lab.messages[0].size() > target.size() + 40); // the reason follows
     QCOMPARE(Entries(documents.path()), QStringList{QStringLiteral("blocker")});
+    QCOMPARE(lab.control<TAnnouncer>("ReadingsAnnouncer")->news(), QString());
   }
 
   void saveFailsWholly_data() {

@@ -18,6 +18,7 @@
 #include "experiment/NumberText.h"
 #include "forms/UCheckForm.h"
 #include "forms/ULogForm.h"
+#include "forms/widgets/TAnnouncer.h"
 
 namespace {
 
@@ -341,6 +342,8 @@ private slots:
     QCOMPARE(ClipboardText(), expected);
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(),
              QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(lab.control<TAnnouncer>("ReadingsAnnouncer")->news(),
+             QStringLiteral("Показания скопированы в буфер обмена"));
   }
 
   void ctrlCInTheEditBoxCopiesTheSelection() {
