@@ -9,6 +9,7 @@
 
 #include "forms/ResourceImages.h"
 #include "forms/ScreenFit.h"
+#include "forms/SilentPassword.h"
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
 #include "ui_UPasswd.h"
@@ -58,6 +59,7 @@ TFormForPasswd::TFormForPasswd(QWidget* parent)
   style->setParent(ui->Password);
   ui->Password->setStyle(style);
   ui->Password->setValidator(new CapitalsValidator(ui->Password));
+  SilencePasswordBoxes();
   ui->Password->setFixedHeight(ui->Password->height());
   SetBaseColor(*ui->Password, clActiveBorder());
 
