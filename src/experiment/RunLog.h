@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The log of this session's runs, and the texts that carry them out of the
-// program: the tab-separated form for the clipboard and the protocol's content.
-// It lives in memory; the lab session tells it about each start, reading and
-// end, and its listeners hear of every change (the journal keeps it on disk
-// that way). Nothing here knows about clipboards, printers or files.
+// The log of this session's runs. It lives in memory; the lab session tells it about each start,
+// reading and end, and its listeners hear of every change (the journal keeps it on disk that way).
+// Nothing here knows about clipboards, printers or files.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,23 +13,11 @@
 #include <vector>
 
 #include "experiment/Choices.h"
+#include "experiment/ClockText.h"
 #include "experiment/Experiment.h"
 #include "experiment/PlotScale.h"
 
 namespace kinetics {
-
-// The captions of the lab window's choices, indexed as its radio groups are.
-inline constexpr std::array<std::string_view, 2> CatalystCaptions = {"Без катализатора",
-                                                                     "Введен катализатор"};
-inline constexpr std::array<std::string_view, 3> OrderCaptions = {"первый", "второй", "случайный"};
-// The readings table's header row: number, time, concentration.
-inline constexpr std::array<std::string_view, 3> ReadingHeaders = {"№", "t,[c]", "C,[моль/л]"};
-
-// A moment on the user's clock, as the window reads it; the core keeps no clock.
-struct WallClockTime {
-  int year = 0, month = 0, day = 0;
-  int hour = 0, minute = 0, second = 0;
-};
 
 struct LoggedReading {
   int seconds = 0;
@@ -151,73 +136,5 @@ private:
 
 // The run's readings as the plot draws them.
 PlotSeries PlotSeriesOf(const RunEntry& run);
-
-// "ЧЧ:ММ:СС" and "ДД.ММ.ГГГГ".
-std::string FormatClockTime(const WallClockTime& time);
-std::string FormatDate(const WallClockTime& time);
-
-// The captions of a run's choices.
-std::string_view CatalystCaption(Catalyst catalyst);
-std::string_view OrderCaption(Order order);
-
-// The log's "Показаний" column: "3", or "3, идёт" while the run goes on.
-std::string ReadingCountText(const RunEntry& run);
-
-// The run as tab-separated lines, each ending in "\n": temperature, catalyst
-// and order, an empty line, the table's header and its rows.
-std::string RunText(const RunEntry& run);
-
-// Every run as "Опыт N" followed by RunText, runs separated by an empty line.
-std::string LogText(const RunLog& log);
-
-// A pair of texts: a caption and its value.
-struct LabelledText {
-  std::string label, value;
-};
-
-struct ProtocolRun {
-  int number = 0;      // the entry's number, to find its readings for a plot
-  std::string heading; // "Опыт 2, начало 10:15:00", ", идёт" while going
-  std::vector<LabelledText> conditions;
-  std::vector<std::array<std::string, 3>> table; // header row first
-  PlotSeries plot;                               // the readings for the run's C(t) plot
-  bool ended = false;                            // its order and k are the student's to work out
-};
-
-// A catalyst choice with two or more ended runs, from which the student works
-// out E.
-struct ProtocolEnergyRuns {
-  std::string catalyst;  // the choice's caption
-  std::vector<int> runs; // the ended runs' numbers, oldest first
-};
-
-// What the printed protocol holds, in reading order; no computed constant and
-// no drawn order.
-struct Protocol {
-  std::string title;
-  std::string studentLine;
-  std::string dateLine;
-  // One row a run: number, temperature, catalyst, order as chosen, readings
-  // ("5", or "3, идёт" while the run goes on).
-  std::vector<std::array<std::string, 5>> summary;
-  std::vector<CheckAttempt> checks; // in the order they were made
-  std::vector<ProtocolRun> runs;
-  std::vector<ProtocolEnergyRuns> energyRuns; // in the catalysts' order
-};
-
-// The question asked once a session before the protocol.
-inline constexpr std::string_view StudentPrompt = "Фамилия, имя, группа:";
-
-Protocol MakeProtocol(const RunLog& log, std::string_view student, WallClockTime printed);
-
-// The first word of the student's line, for a file name: what comes before the
-// first blank or comma, each character a file name cannot hold (here or on a
-// stick carried to another system) made "_", cut to FileNameWordLength
-// characters; empty when no word is left.
-inline constexpr std::size_t FileNameWordLength = 40;
-std::string FileNameWord(std::string_view student);
-
-// "Протокол ЛР1 <FileNameWord> ГГГГ-ММ-ДД.pdf", or without the word when it is empty.
-std::string ProtocolFileName(std::string_view student, const WallClockTime& date);
 
 } // namespace kinetics

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "experiment/RunLog.h"
+#include "experiment/Protocol.h"
 
 class QPagedPaintDevice;
 

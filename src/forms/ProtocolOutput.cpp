@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "experiment/ProtocolFileName.h"
 #include "forms/CoreText.h"
 #include "forms/ProtocolDocument.h"
 #include "forms/WallClock.h"

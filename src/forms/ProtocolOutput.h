@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "experiment/LabSession.h"
+#include "experiment/Protocol.h"
 #include "forms/PlainMessage.h"
 
 class QPrintPreviewDialog;

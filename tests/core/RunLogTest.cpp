@@ -11,6 +11,9 @@
 #include "CaseName.h"
 #include "CoreSession.h"
 #include "experiment/NumberText.h"
+#include "experiment/Protocol.h"
+#include "experiment/ProtocolFileName.h"
+#include "experiment/RunText.h"
 
 namespace kinetics {
 namespace {

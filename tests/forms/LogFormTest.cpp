@@ -10,6 +10,7 @@
 
 #include "LabDriver.h"
 #include "experiment/NumberText.h"
+#include "experiment/RunText.h"
 #include "forms/ULogForm.h"
 #include "forms/UMainForm.h"
 #include "forms/widgets/TAnnouncer.h"
