@@ -12,9 +12,10 @@ class QPagedPaintDevice;
 // runs and one of the self-check attempts, then each run as one block that
 // never breaks across pages (its conditions and readings, its C(t) plot
 // beside them where the width allows and below them where not, the blanks
-// for its order and k), then the blanks for E. The plots are drawn as lines
-// and text, not pasted as pictures, so they stay sharp at any zoom. Answers
-// false when the device cannot be painted on.
+// for its order and k), then the blanks for E; each page numbered at its
+// foot. The plots are drawn as lines and text, not pasted as pictures, so
+// they stay sharp at any zoom. Answers false when the device cannot be
+// painted on.
 bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device);
 
 // Writes the protocol as an A4 PDF through a temporary file beside `path`,
