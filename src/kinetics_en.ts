@@ -201,6 +201,30 @@
         <source>Не удалось нарисовать протокол</source>
         <translation>Could not draw the protocol</translation>
     </message>
+    <message>
+        <source>Опыт %1, начало %2</source>
+        <translation>Run %1, started %2</translation>
+    </message>
+    <message>
+        <source>, идёт</source>
+        <translation>, going</translation>
+    </message>
+    <message>
+        <source>Дата: %1, %2</source>
+        <translation>Date: %1, %2</translation>
+    </message>
+    <message>
+        <source>Протокол лабораторной работы №1</source>
+        <translation>Protocol of lab work No. 1</translation>
+    </message>
+    <message>
+        <source>Фамилия, имя, группа:</source>
+        <translation>Surname, first name, group:</translation>
+    </message>
+    <message>
+        <source>Протокол ЛР1 %1.pdf</source>
+        <translation>Lab work 1 protocol %1.pdf</translation>
+    </message>
 </context>
 <context>
     <name>RunTexts</name>
@@ -593,6 +617,35 @@
     </message>
 </context>
 <context>
+    <name>TProtocolOutput</name>
+    <message>
+        <source>Протокол ЛР1 — %1</source>
+        <translation>Lab work 1 protocol — %1</translation>
+    </message>
+    <message>
+        <source>Предварительный просмотр</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>Сохранить протокол в PDF</source>
+        <translation>Save protocol as PDF</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить протокол в файл
+%1
+
+%2</source>
+        <translation>Could not save the protocol to the file
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Протокол</source>
+        <translation>Protocol</translation>
+    </message>
+</context>
+<context>
     <name>TReadingsMenu</name>
     <message>
         <source>Показания и протокол</source>
@@ -633,35 +686,6 @@
     <message>
         <source>Протокол сохранён: %1</source>
         <translation>Protocol saved: %1</translation>
-    </message>
-</context>
-<context>
-    <name>TProtocolOutput</name>
-    <message>
-        <source>Протокол ЛР1 — %1</source>
-        <translation>Lab work 1 protocol — %1</translation>
-    </message>
-    <message>
-        <source>Предварительный просмотр</source>
-        <translation>Print preview</translation>
-    </message>
-    <message>
-        <source>Сохранить протокол в PDF</source>
-        <translation>Save protocol as PDF</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить протокол в файл
-%1
-
-%2</source>
-        <translation>Could not save the protocol to the file
-%1
-
-%2</translation>
-    </message>
-    <message>
-        <source>Протокол</source>
-        <translation>Protocol</translation>
     </message>
 </context>
 <context>

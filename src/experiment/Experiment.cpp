@@ -88,8 +88,4 @@ RecordResult RecordReading(ExperimentState& state) {
           FormatSeconds(state.ElapsedSeconds), FormatConcentration(state.Concentration)};
 }
 
-std::string RunCaption(int runNumber, std::string_view temperatureText) {
-  return "опыт " + std::to_string(runNumber) + ", T = " + std::string(temperatureText);
-}
-
 } // namespace kinetics

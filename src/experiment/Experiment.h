@@ -101,8 +101,4 @@ struct RecordResult {
 // time limit is reached; never writes outside rows 1..5.
 RecordResult RecordReading(ExperimentState& state);
 
-// How a run is named wherever it is listed, in the plot's legend and in the
-// check's choices: "опыт 2, T = 300,5", with the temperature as the run used it.
-std::string RunCaption(int runNumber, std::string_view temperatureText);
-
 } // namespace kinetics

@@ -1,34 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "experiment/Protocol.h"
 
+#include <array>
 #include <utility>
 
 namespace kinetics {
 
 Protocol MakeProtocol(const RunLog& log, std::string_view student, WallClockTime printed) {
   Protocol protocol;
-  protocol.title = "Протокол лабораторной работы №1";
-  protocol.studentLine = std::string(StudentPrompt) + " " + std::string(student);
-  protocol.dateLine = "Дата: " + FormatDate(printed) + ", " + FormatClockTime(printed);
-  std::array<ProtocolEnergyRuns, CatalystCaptions.size()> energy;
-  for (std::size_t catalyst = 0; catalyst < energy.size(); ++catalyst) {
-    energy[catalyst].catalyst = std::string(CatalystCaptions[catalyst]);
-  }
+  protocol.student = std::string(student);
+  protocol.printed = printed;
+  std::array<ProtocolEnergyRuns, 2> energy = {ProtocolEnergyRuns{Catalyst::Without, {}},
+                                              ProtocolEnergyRuns{Catalyst::With, {}}};
   for (const RunEntry& run : log.Runs()) {
-    protocol.summary.push_back({std::to_string(run.number), run.temperatureText,
-                                std::string(CatalystCaption(run.catalyst)),
-                                std::string(OrderCaption(run.order)), ReadingCountText(run)});
-    ProtocolRun entry;
-    entry.number = run.number;
-    entry.heading = "Опыт " + std::to_string(run.number) + ", начало " + FormatClockTime(run.start);
-    if (!run.ended) {
-      entry.heading += ", идёт";
-    }
-    entry.conditions = RunConditions(run);
-    entry.table = ReadingTable(run);
-    entry.plot = PlotSeriesOf(run);
-    entry.ended = run.ended;
-    protocol.runs.push_back(std::move(entry));
+    protocol.runs.push_back({run.number, run.start, run.ended, run.temperatureText, run.catalyst,
+                             run.order, run.readings, PlotSeriesOf(run)});
     if (run.ended) {
       energy[run.catalyst == Catalyst::With ? 1 : 0].runs.push_back(run.number);
     }

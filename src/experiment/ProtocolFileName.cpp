@@ -27,10 +27,9 @@ std::string FileNameWord(std::string_view student) {
   return word;
 }
 
-std::string ProtocolFileName(std::string_view student, const WallClockTime& date) {
+std::string ProtocolFileNameTail(std::string_view student, const WallClockTime& date) {
   const std::string word = FileNameWord(student);
-  return "Протокол ЛР1 " + (word.empty() ? std::string() : word + " ") + FormatIsoDate(date) +
-         ".pdf";
+  return (word.empty() ? std::string() : word + " ") + FormatIsoDate(date);
 }
 
 } // namespace kinetics

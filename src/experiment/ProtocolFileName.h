@@ -16,7 +16,8 @@ namespace kinetics {
 inline constexpr std::size_t FileNameWordLength = 40;
 std::string FileNameWord(std::string_view student);
 
-// "Протокол ЛР1 <FileNameWord> ГГГГ-ММ-ДД.pdf", or without the word when it is empty.
-std::string ProtocolFileName(std::string_view student, const WallClockTime& date);
+// What the protocol's file is named by: "<FileNameWord> ГГГГ-ММ-ДД", or the
+// date alone when the word is empty; the windows word the rest.
+std::string ProtocolFileNameTail(std::string_view student, const WallClockTime& date);
 
 } // namespace kinetics

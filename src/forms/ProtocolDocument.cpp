@@ -16,6 +16,7 @@
 #include <numeric>
 #include <vector>
 
+#include "experiment/ProtocolFileName.h"
 #include "experiment/SelfCheck.h"
 #include "forms/CheckTexts.h"
 #include "forms/CoreText.h"
@@ -228,13 +229,16 @@ void ProtocolLayout::FlowingTable(const QString& heading, const Table& table) {
 }
 
 void ProtocolLayout::RunBlock(const kinetics::ProtocolRun& run) {
-  Table conditions{{}, false};
-  for (const kinetics::LabelledText& condition : run.conditions) {
-    conditions.rows.push_back({FromCore(condition.label), FromCore(condition.value)});
-  }
-  Table readings;
-  for (const auto& row : run.table) {
-    readings.rows.push_back({FromCore(row[0]), FromCore(row[1]), FromCore(row[2])});
+  Table conditions{{{RunTexts::TemperatureLabel(), FromCore(run.temperatureText)},
+                    {RunTexts::CatalystLabel(), RunTexts::CatalystCaption(run.catalyst)},
+                    {RunTexts::OrderLabel(), RunTexts::OrderCaption(run.order)}},
+                   false};
+  Table readings{
+      {{RunTexts::ReadingHeader(0), RunTexts::ReadingHeader(1), RunTexts::ReadingHeader(2)}}};
+  int row = 0;
+  for (const kinetics::LoggedReading& reading : run.readings) {
+    readings.rows.push_back(
+        {QString::number(++row), FromCore(reading.timeText), FromCore(reading.concentrationText)});
   }
   const TableSize conditionsSize = Measure(conditions, m_width);
   const TableSize readingsSize = Measure(readings, m_width);
@@ -249,7 +253,9 @@ void ProtocolLayout::RunBlock(const kinetics::ProtocolRun& run) {
   const QSizeF plotSize = beside ? QSizeF(besideWidth, std::max(tablesHeight, Mm(55)))
                                  : QSizeF(std::min(m_width, Mm(140)), Mm(55));
 
-  const QString heading = FromCore(run.heading);
+  const QString started =
+      tr("Опыт %1, начало %2").arg(run.number).arg(FromCore(kinetics::FormatClockTime(run.start)));
+  const QString heading = run.ended ? started : started + tr(", идёт");
   const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
   const QString blanks = tr("Порядок реакции: %1   k = %2").arg(OrderBlank, ValueBlank);
   const double blanksHeight = run.ended ? Mm(3) + TextHeight(blanks, m_body, m_width) : 0.0;
@@ -288,8 +294,8 @@ void ProtocolLayout::EnergyBlanks(const std::vector<kinetics::ProtocolEnergyRuns
       runs << QString::number(run);
     }
     lines << tr("%1, опыты %2: E = %3 %4")
-                 .arg(FromCore(catalyst.catalyst), runs.join(QStringLiteral(", ")), ValueBlank,
-                      CheckTexts::ActivationEnergyUnit());
+                 .arg(RunTexts::CatalystCaption(catalyst.catalyst), runs.join(QStringLiteral(", ")),
+                      ValueBlank, CheckTexts::ActivationEnergyUnit());
   }
   const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
   std::vector<double> heights;
@@ -310,12 +316,11 @@ Table ProtocolLayout::SummaryTable(const kinetics::Protocol& protocol) {
   Table table;
   table.rows.push_back(
       {tr("Опыт"), tr("T, [°K]"), tr("Катализатор"), tr("Порядок реакции"), tr("Показаний")});
-  for (const auto& run : protocol.summary) {
-    QStringList row;
-    for (const std::string& cell : run) {
-      row << FromCore(cell);
-    }
-    table.rows.push_back(row);
+  for (const kinetics::ProtocolRun& run : protocol.runs) {
+    table.rows.push_back({QString::number(run.number), FromCore(run.temperatureText),
+                          RunTexts::CatalystCaption(run.catalyst),
+                          RunTexts::OrderCaption(run.order),
+                          RunTexts::ReadingCount(run.readings.size(), run.ended)});
   }
   return table;
 }
@@ -338,10 +343,14 @@ Table ProtocolLayout::ChecksTable(const std::vector<kinetics::CheckAttempt>& che
 
 void ProtocolLayout::Paint(const kinetics::Protocol& protocol) {
   NumberPage();
-  Paragraph(FromCore(protocol.title), m_title, Qt::AlignHCenter, Mm(4));
-  Paragraph(FromCore(protocol.studentLine), m_body, Qt::AlignLeft, Mm(1));
-  Paragraph(FromCore(protocol.dateLine), m_body, Qt::AlignLeft, Mm(6));
-  if (!protocol.summary.empty()) {
+  Paragraph(ProtocolTitle(), m_title, Qt::AlignHCenter, Mm(4));
+  Paragraph(ProtocolStudentPrompt() + u' ' + FromCore(protocol.student), m_body, Qt::AlignLeft,
+            Mm(1));
+  Paragraph(tr("Дата: %1, %2")
+                .arg(FromCore(kinetics::FormatDate(protocol.printed)),
+                     FromCore(kinetics::FormatClockTime(protocol.printed))),
+            m_body, Qt::AlignLeft, Mm(6));
+  if (!protocol.runs.empty()) {
     FlowingTable(tr("Опыты"), SummaryTable(protocol));
   }
   if (!protocol.checks.empty()) {
@@ -356,6 +365,19 @@ void ProtocolLayout::Paint(const kinetics::Protocol& protocol) {
 }
 
 } // namespace
+
+QString ProtocolTitle() {
+  return QCoreApplication::translate("ProtocolLayout", "Протокол лабораторной работы №1");
+}
+
+QString ProtocolStudentPrompt() {
+  return QCoreApplication::translate("ProtocolLayout", "Фамилия, имя, группа:");
+}
+
+QString ProtocolFileName(const std::string& student, const kinetics::WallClockTime& date) {
+  return QCoreApplication::translate("ProtocolLayout", "Протокол ЛР1 %1.pdf")
+      .arg(FromCore(kinetics::ProtocolFileNameTail(student, date)));
+}
 
 bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device) {
   QPainter painter;
@@ -375,7 +397,7 @@ QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path)
     QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
-    writer.setTitle(FromCore(protocol.title));
+    writer.setTitle(ProtocolTitle());
     writer.setCreator(ApplicationTitle());
     painted = PaintProtocol(protocol, writer);
   }

@@ -56,8 +56,7 @@ QString TProtocolOutput::SaveAsPdf() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // A name typed without ".pdf" still gets it.
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  dialog.selectFile(folder.filePath(
-      FromCore(kinetics::ProtocolFileName(m_session.Log().Student(), WallClockNow()))));
+  dialog.selectFile(folder.filePath(ProtocolFileName(m_session.Log().Student(), WallClockNow())));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return {};
   }
@@ -106,10 +105,9 @@ bool TProtocolOutput::AskStudent() {
     return true;
   }
   bool answered = false;
-  const QString name =
-      QInputDialog::getText(&m_window, tr("Протокол"), FromCore(kinetics::StudentPrompt),
-                            QLineEdit::Normal, QString(), &answered)
-          .trimmed();
+  const QString name = QInputDialog::getText(&m_window, tr("Протокол"), ProtocolStudentPrompt(),
+                                             QLineEdit::Normal, QString(), &answered)
+                           .trimmed();
   if (!answered || name.isEmpty()) {
     return false;
   }

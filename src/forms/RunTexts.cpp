@@ -45,8 +45,12 @@ QString RunTexts::CatalystLabel() { return tr("Катализатор"); }
 QString RunTexts::OrderLabel() { return tr("Порядок реакции"); }
 
 QString RunTexts::ReadingCount(const kinetics::RunEntry& run) {
-  const auto count = static_cast<int>(run.readings.size());
-  return run.ended ? QString::number(count) : tr("%1, идёт").arg(count);
+  return ReadingCount(run.readings.size(), run.ended);
+}
+
+QString RunTexts::ReadingCount(std::size_t readings, bool ended) {
+  const auto count = static_cast<qsizetype>(readings);
+  return ended ? QString::number(count) : tr("%1, идёт").arg(count);
 }
 
 QString RunTexts::RunText(const kinetics::RunEntry& run) {

@@ -32,6 +32,7 @@ public:
 
   // The log's readings column: "3", or "3, идёт" while the run goes on.
   static QString ReadingCount(const kinetics::RunEntry& run);
+  static QString ReadingCount(std::size_t readings, bool ended);
 
   // The run as tab-separated lines, each ending in "\n": temperature,
   // catalyst and order as chosen, an empty line, the table's header and its

@@ -10,7 +10,7 @@
 
 #include "LabDriver.h"
 #include "experiment/NumberText.h"
-#include "experiment/RunText.h"
+#include "forms/RunTexts.h"
 #include "forms/ULogForm.h"
 #include "forms/UMainForm.h"
 #include "forms/widgets/TAnnouncer.h"
@@ -128,7 +128,7 @@ private slots:
     QCOMPARE(view.readingsOfLast, secondRun);
     QCOMPARE(view.readingsOfFirst, firstRun);
     QVERIFY2(!firstRun.value(4).trimmed().isEmpty(), "the fifth reading is shown too");
-    QCOMPARE(view.clipboard, QString::fromStdString(kinetics::LogText(log)));
+    QCOMPARE(view.clipboard, RunTexts::LogText(log));
     QCOMPARE(view.news, QStringLiteral("Показания скопированы в буфер обмена"));
     QVERIFY(view.clipboard.startsWith(QStringLiteral("Опыт 1\nT, [°K]\t300\n")));
     QVERIFY(view.clipboard.contains(QStringLiteral("\n\nОпыт 2\nT, [°K]\t330.5\n")));
