@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "password/SettingsFile.h"
 
+#include "password/Descriptor.h"
 #include "password/EndingSignals.h"
+#include "password/PathWalk.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 
 #include <sodium.h>
 
@@ -16,39 +20,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace kinetics {
 namespace {
 
-constexpr QByteArrayView TopLevelGroup("General");
-
 QString ErrnoText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
-
-QString Octal(mode_t mode) {
-  return QStringLiteral("%1").arg(static_cast<unsigned>(mode & 07777), 4, 8, QChar(u'0'));
-}
-
-// A descriptor that closes itself.
-class Descriptor {
-public:
-  explicit Descriptor(int fd = -1) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) {
-      ::close(m_fd);
-    }
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-  int release() { return std::exchange(m_fd, -1); }
-
-private:
-  int m_fd;
-};
 
 enum class Loaded { Ok, NotRegular, TooLarge, Failed };
 
@@ -86,10 +69,6 @@ Loaded Load(int fd, QByteArray& content) {
   }
   content.truncate(filled);
   return Loaded::Ok;
-}
-
-bool IsPlainValueByte(char c) {
-  return c != '"' && c != '\\' && c != ',' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
 }
 
 // Signal-time clean-up of the new file: the folder's descriptor and the name,
@@ -149,19 +128,28 @@ private:
 
 QByteArray TempPrefix(const QByteArray& name) { return '.' + name + ".new-"; }
 
+constexpr char TempLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int TempLetterCount = 8;
+
 QByteArray TempName(const QByteArray& name) {
-  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   QByteArray result = TempPrefix(name);
-  for (int i = 0; i < 8; ++i) {
-    result += Letters[randombytes_uniform(sizeof Letters - 1)];
+  for (int i = 0; i < TempLetterCount; ++i) {
+    result += TempLetters[randombytes_uniform(sizeof TempLetters - 1)];
   }
   return result;
 }
 
-// Leftovers of a run that was killed before it could tidy up: our own new
-// files, and the lock file that earlier versions of the tool left behind.
+bool IsTempName(const QByteArray& entry, const QByteArray& name) {
+  const QByteArray prefix = TempPrefix(name);
+  return entry.size() == prefix.size() + TempLetterCount && entry.startsWith(prefix) &&
+         std::all_of(entry.begin() + prefix.size(), entry.end(),
+                     [](char c) { return std::strchr(TempLetters, c) != nullptr && c != 0; });
+}
+
+// Leftovers of a run that was killed before it could tidy up: new files of
+// this tool's own pattern, the running user's, regular, with one link.
 void RemoveLeftovers(int folder, const QByteArray& name) {
-  const int listing = ::dup(folder);
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) {
     return;
   }
@@ -170,12 +158,10 @@ void RemoveLeftovers(int folder, const QByteArray& name) {
     ::close(listing);
     return;
   }
-  const QByteArray prefix = TempPrefix(name);
-  const QByteArray lock = name + ".lock";
   QList<QByteArray> stale;
   while (const dirent* entry = ::readdir(dir)) {
     const QByteArray entryName(entry->d_name);
-    if (entryName.startsWith(prefix) || entryName == lock) {
+    if (IsTempName(entryName, name)) {
       stale << entryName;
     }
   }
@@ -183,118 +169,10 @@ void RemoveLeftovers(int folder, const QByteArray& name) {
   for (const QByteArray& entryName : stale) {
     struct stat info {};
     if (::fstatat(folder, entryName.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(info.st_mode) && (info.st_uid == ::geteuid() || info.st_uid == 0)) {
+        S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1) {
       ::unlinkat(folder, entryName.constData(), 0);
     }
   }
-}
-
-// Why `folder` lets someone other than root and us replace what is in it.
-std::optional<QString> FolderProblem(const QString& folder, const struct stat& info,
-                                     bool holdsTheFile) {
-  const uid_t us = ::geteuid();
-  if (info.st_uid != 0 && info.st_uid != us) {
-    return QStringLiteral("the folder %1 belongs to another user (uid %2), who could replace "
-                          "the file")
-        .arg(folder)
-        .arg(info.st_uid);
-  }
-  // The sticky bit keeps others from replacing what they do not own, which is
-  // enough for the folders above; in the file's own folder they could still
-  // plant the name before we make it.
-  if ((info.st_mode & S_IWOTH) != 0 && (holdsTheFile || (info.st_mode & S_ISVTX) == 0)) {
-    return QStringLiteral("the folder %1 can be written by every user (mode %2)")
-        .arg(folder, Octal(info.st_mode));
-  }
-  if ((info.st_mode & S_IWGRP) != 0 && info.st_gid != 0) {
-    return QStringLiteral("the folder %1 can be written by the group with gid %2 (mode %3)")
-        .arg(folder)
-        .arg(info.st_gid)
-        .arg(Octal(info.st_mode));
-  }
-  return std::nullopt;
-}
-
-struct Target {
-  QString file;        // absolute and clean
-  QString folder;      // the file's folder, symlinks resolved where it exists
-  QStringList missing; // folders to make, outermost first
-};
-
-std::optional<QString> Resolve(const QString& path, Target& target) {
-  target.file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  const QString name = QFileInfo(target.file).fileName();
-  if (name.isEmpty() || name == u"." || name == u"..") {
-    return QStringLiteral("%1 names no file").arg(path);
-  }
-  QString existing = QFileInfo(target.file).absolutePath();
-  QStringList missing;
-  struct stat info {};
-  while (::lstat(QFile::encodeName(existing).constData(), &info) != 0) {
-    if (errno != ENOENT) {
-      return QStringLiteral("cannot reach %1: %2").arg(existing, ErrnoText(errno));
-    }
-    missing.prepend(QFileInfo(existing).fileName());
-    existing = QFileInfo(existing).absolutePath();
-  }
-  char resolved[PATH_MAX] = {};
-  if (::realpath(QFile::encodeName(existing).constData(), resolved) == nullptr) {
-    return QStringLiteral("cannot reach %1: %2").arg(existing, ErrnoText(errno));
-  }
-  const QString real = QFile::decodeName(resolved);
-  if (::stat(resolved, &info) != 0 || !S_ISDIR(info.st_mode)) {
-    return QStringLiteral("cannot create %1: %2 is not a folder").arg(target.file, existing);
-  }
-  if (missing.isEmpty()) {
-    const QString file = QDir(real).filePath(name);
-    if (::lstat(QFile::encodeName(file).constData(), &info) == 0) {
-      if (S_ISLNK(info.st_mode)) {
-        return QStringLiteral("refusing to write %1: it is a symbolic link").arg(target.file);
-      }
-      if (S_ISDIR(info.st_mode)) {
-        return QStringLiteral("%1 is a folder, not a settings file").arg(target.file);
-      }
-      if (!S_ISREG(info.st_mode)) {
-        return QStringLiteral("refusing to write %1: it is not a regular file").arg(target.file);
-      }
-    } else if (errno != ENOENT) {
-      return QStringLiteral("cannot reach %1: %2").arg(target.file, ErrnoText(errno));
-    }
-  }
-  // Every folder from the nearest existing one up to the root.
-  for (QString folder = real;; folder = QFileInfo(folder).absolutePath()) {
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0) {
-      return QStringLiteral("cannot reach %1: %2").arg(folder, ErrnoText(errno));
-    }
-    if (auto problem = FolderProblem(folder, info, folder == real && missing.isEmpty())) {
-      return QStringLiteral("refusing to write %1: %2").arg(target.file, *problem);
-    }
-    if (folder == u"/") {
-      break;
-    }
-  }
-  target.folder = real;
-  target.missing.clear();
-  for (const QString& part : missing) {
-    target.folder += (target.folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
-    target.missing << target.folder;
-  }
-  if (::access(QFile::encodeName(real).constData(), W_OK) != 0) {
-    return QStringLiteral("cannot write %1: %2. Run it as root, or give --file PATH.")
-        .arg(real, ErrnoText(errno));
-  }
-  return std::nullopt;
-}
-
-std::optional<QString> MakeFolders(const QStringList& folders) {
-  for (const QString& folder : folders) {
-    const QByteArray native = QFile::encodeName(folder);
-    // Each gets 0755 whatever the umask, so that every user's program reaches the file.
-    if (::mkdir(native.constData(), 0755) != 0 || ::chmod(native.constData(), 0755) != 0) {
-      return QStringLiteral("cannot create the folder %1: %2").arg(folder, ErrnoText(errno));
-    }
-  }
-  return std::nullopt;
 }
 
 bool WriteAll(const WriteCalls& calls, int fd, const QByteArray& bytes) {
@@ -316,163 +194,115 @@ bool WriteAll(const WriteCalls& calls, int fd, const QByteArray& bytes) {
   return true;
 }
 
-} // namespace
-
-std::optional<SettingsText> SettingsText::Parse(QByteArrayView content) {
-  SettingsText text;
-  bool topLevel = true;
-  const QList<QByteArray> rawLines = content.toByteArray().split('\n');
-  for (qsizetype i = 0; i < rawLines.size(); ++i) {
-    const QByteArray& raw = rawLines.at(i);
-    if (i == rawLines.size() - 1 && raw.isEmpty()) {
-      break; // the end of the last line
-    }
-    Line line{raw, topLevel, {}, {}};
-    if (line.text.endsWith('\r')) {
-      line.text.chop(1);
-    }
-    const QByteArray trimmed = line.text.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#')) {
-      // a blank line or a comment
-    } else if (trimmed.startsWith('[')) {
-      if (!trimmed.endsWith(']')) {
-        return std::nullopt;
-      }
-      topLevel = trimmed.sliced(1, trimmed.size() - 2).trimmed() == TopLevelGroup;
-      line.topLevel = topLevel;
-    } else {
-      const qsizetype equals = trimmed.indexOf('=');
-      if (equals <= 0) {
-        return std::nullopt;
-      }
-      line.key = trimmed.first(equals).trimmed();
-      line.value = trimmed.sliced(equals + 1).trimmed();
-      if (line.key.isEmpty()) {
-        return std::nullopt;
-      }
-    }
-    text.m_lines << line;
+// The writers' lock: a file in a folder only root (or, for a user, their own
+// runtime folder) can write, so that no one else can take it and make a
+// writer wait.
+std::optional<QString> TakeLock(const QString& chosen, Descriptor& lock) {
+  const QString folder = !chosen.isEmpty()  ? chosen
+                         : ::geteuid() == 0 ? QStringLiteral("/run")
+                                            : qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (folder.isEmpty()) {
+    return QStringLiteral("cannot take the writers' lock: XDG_RUNTIME_DIR names no folder of "
+                          "yours; nothing was changed");
   }
-  return text;
-}
-
-std::optional<QString> SettingsText::Value(const QString& key) const {
-  const QByteArray wanted = key.toUtf8();
-  const Line* found = nullptr;
-  for (const Line& line : m_lines) {
-    if (line.topLevel && line.key == wanted) {
-      if (found != nullptr) {
-        return std::nullopt;
-      }
-      found = &line;
-    }
-  }
-  if (found == nullptr) {
-    return std::nullopt;
-  }
-  QByteArrayView value = found->value;
-  if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
-    value = value.sliced(1, value.size() - 2);
-    if (value.contains('"') || value.contains('\\')) {
-      return std::nullopt;
-    }
-  } else if (value.startsWith('@') || value.contains(',') || value.contains('"') ||
-             value.contains('\\')) {
-    return std::nullopt; // Qt's lists and typed values
-  }
-  return QString::fromUtf8(value);
-}
-
-void SettingsText::SetValue(const QString& key, const QString& value) {
-  const QByteArray keyBytes = key.toUtf8();
-  const QByteArray valueBytes = value.toUtf8();
-  const bool plain = std::all_of(valueBytes.begin(), valueBytes.end(), IsPlainValueByte) &&
-                     !valueBytes.startsWith('@');
-  const QByteArray written = plain ? valueBytes : '"' + valueBytes + '"';
-  const Line line{keyBytes + '=' + written, true, keyBytes, written};
-
-  qsizetype header = -1;
-  bool replaced = false;
-  for (qsizetype i = 0; i < m_lines.size(); ++i) {
-    Line& existing = m_lines[i];
-    if (existing.topLevel && existing.key == keyBytes) {
-      if (replaced) {
-        m_lines.removeAt(i--);
-      } else {
-        existing = line;
-        replaced = true;
-      }
-    } else if (header < 0 && existing.topLevel && existing.key.isEmpty() &&
-               existing.text.trimmed().startsWith('[')) {
-      header = i;
-    }
-  }
-  if (replaced) {
-    return;
-  }
-  if (header >= 0) {
-    m_lines.insert(header + 1, line);
-    return;
-  }
-  // Lines before any group are top-level already; a header above them keeps them so.
-  m_lines.prepend(line);
-  m_lines.prepend(Line{"[" + TopLevelGroup.toByteArray() + "]", true, {}, {}});
-}
-
-QByteArray SettingsText::Bytes() const {
-  QByteArray bytes;
-  for (const Line& line : m_lines) {
-    bytes += line.text + '\n';
-  }
-  return bytes;
-}
-
-std::optional<SettingsText> ReadSettingsFile(const QString& path) {
-  const QByteArray native = QFile::encodeName(path);
-  // By name first, so that a FIFO or a device is never opened at all; the
-  // descriptor's own check below is the one that counts.
+  const QString path =
+      QFileInfo(folder).absoluteFilePath() + QStringLiteral("/kinetics-set-password.lock");
+  const Descriptor dir(::open(QFile::encodeName(folder).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return std::nullopt;
+  if (!dir.valid() || ::fstat(dir.get(), &info) != 0) {
+    return QStringLiteral("cannot take the writers' lock in %1: %2").arg(folder, ErrnoText(errno));
   }
-  const Descriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  QByteArray content;
-  if (fd.get() < 0 || Load(fd.get(), content) != Loaded::Ok) {
-    return std::nullopt;
+  if (auto problem = OthersCanWrite(dir.get(), info, ::geteuid(),
+                                    QStringLiteral("the folder %1").arg(folder), false)) {
+    return QStringLiteral("cannot take the writers' lock: %1").arg(*problem);
   }
-  return SettingsText::Parse(content);
+  lock.Reset(::openat(dir.get(), "kinetics-set-password.lock",
+                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+  if (!lock.valid() || ::fstat(lock.get(), &info) != 0) {
+    return QStringLiteral("cannot take the writers' lock %1: %2").arg(path, ErrnoText(errno));
+  }
+  if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    return QStringLiteral("cannot take the writers' lock %1: it is not a file of yours").arg(path);
+  }
+  const QDeadlineTimer deadline(LockWaitSeconds * 1000);
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      return QStringLiteral("cannot take the writers' lock %1: %2").arg(path, ErrnoText(errno));
+    }
+    if (deadline.hasExpired()) {
+      return QStringLiteral("another kinetics-set-password has held the lock %1 for %2 s; "
+                            "nothing was changed. Try again once it has finished.")
+          .arg(path)
+          .arg(LockWaitSeconds);
+    }
+    QThread::msleep(50);
+  }
+  return std::nullopt;
 }
 
-WriteCalls SystemWriteCalls() {
-  return WriteCalls{
-      [](int folder, const char* name, mode_t mode) {
-        return ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-      },
-      [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
-      [](int fd) { return ::fsync(fd); }};
-}
-
-std::optional<QString> WriteProblem(const QString& path) {
-  Target target;
-  return Resolve(path, target);
-}
-
-namespace {
-
-// The settings already in the folder's file, if there is one.
-std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QString& file,
-                                    SettingsText& text) {
-  struct stat info {};
-  if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+// Why the file `name` in `folder` must not be replaced; `info` is its stat
+// when it exists, and `exists` says whether it does.
+std::optional<QString> TargetProblem(int folder, const QByteArray& name, const QString& file,
+                                     struct stat& info, bool& exists) {
+  exists = ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists) {
     if (errno == ENOENT) {
       return std::nullopt;
     }
     return QStringLiteral("cannot reach %1: %2").arg(file, ErrnoText(errno));
   }
+  if (S_ISLNK(info.st_mode)) {
+    return QStringLiteral("refusing to write %1: it is a symbolic link").arg(file);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return QStringLiteral("%1 is a folder, not a settings file").arg(file);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return QStringLiteral("refusing to write %1: it is not a regular file").arg(file);
+  }
+  if (info.st_nlink > 1) {
+    return QStringLiteral("refusing to write %1: it is one of %2 hard links to the same file, "
+                          "whose other names would keep the old content")
+        .arg(file)
+        .arg(info.st_nlink);
+  }
+  return std::nullopt;
+}
+
+QString Unreadable(const QString& file, const QList<UnreadableLine>& lines) {
+  QStringList reasons;
+  for (const UnreadableLine& line : lines) {
+    reasons << QStringLiteral("line %1 is %2").arg(line.number).arg(line.what);
+  }
+  return QStringLiteral("%1 is not a well-formed settings file (%2); mend or remove it first. "
+                        "Nothing was changed.")
+      .arg(file, reasons.join(QStringLiteral("; ")));
+}
+
+// The settings already in the folder's file, if there is one.
+std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QString& file,
+                                    SettingsText& text) {
+  struct stat info {};
+  bool exists = false;
+  if (auto problem = TargetProblem(folder, name, file, info, exists)) {
+    return problem;
+  }
+  if (!exists) {
+    return std::nullopt;
+  }
   const Descriptor existing(::openat(folder, name.constData(),
                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (existing.get() < 0) {
+  struct stat opened {};
+  if (!existing.valid() || ::fstat(existing.get(), &opened) != 0) {
     return QStringLiteral("cannot read %1: %2").arg(file, ErrnoText(errno));
+  }
+  if (opened.st_ino != info.st_ino || opened.st_dev != info.st_dev) {
+    return QStringLiteral("%1 was replaced while it was read; nothing was changed").arg(file);
+  }
+  if (auto problem = OthersCanWrite(existing.get(), opened, ::geteuid(),
+                                    QStringLiteral("the file %1").arg(file), false)) {
+    return QStringLiteral("refusing to write %1: %2").arg(file, *problem);
   }
   QByteArray content;
   switch (Load(existing.get(), content)) {
@@ -488,28 +318,52 @@ std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QS
   case Loaded::Failed:
     return QStringLiteral("cannot read %1: %2").arg(file, ErrnoText(errno));
   }
-  std::optional<SettingsText> parsed = SettingsText::Parse(content);
-  if (!parsed) {
-    return QStringLiteral("%1 is not a well-formed settings file; mend or remove it first. "
-                          "Nothing was changed.")
-        .arg(file);
+  text = SettingsText::Read(content);
+  if (!text.Unreadable().isEmpty()) {
+    return Unreadable(file, text.Unreadable());
   }
-  text = std::move(*parsed);
   return std::nullopt;
 }
 
-// A new file beside the old one, written whole, synced and readable by every
-// user, then renamed over it; on any failure the new file goes.
+// True when the new file holds `bytes` exactly, and so reads as `text`.
+bool ReadsBack(int fd, const QByteArray& bytes, const SettingsText& text) {
+  QByteArray back(bytes.size() + 1, '\0');
+  qsizetype filled = 0;
+  while (filled < back.size()) {
+    const ssize_t got =
+        ::pread(fd, back.data() + filled, static_cast<std::size_t>(back.size() - filled), filled);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      break;
+    }
+    filled += got;
+  }
+  back.truncate(filled);
+  return back == bytes && SettingsText::Read(back).SameSettings(text);
+}
+
+// A new file beside the old one, written whole, synced, readable by every
+// user and read back, then renamed over it; on any failure the new file goes.
 std::optional<QString> Replace(int folder, const QByteArray& name, const QString& file,
-                               const QString& folderPath, const QByteArray& bytes,
+                               const QString& folderPath, const SettingsText& text,
                                const WriteCalls& calls) {
+  const QByteArray bytes = text.Bytes();
+  if (bytes.size() > MaxSettingsFileBytes) {
+    return QStringLiteral("the new %1 would be %2 bytes, more than the %3 that the program "
+                          "reads; nothing was changed")
+        .arg(file)
+        .arg(bytes.size())
+        .arg(MaxSettingsFileBytes);
+  }
   const QByteArray tempName = TempName(name);
   if (tempName.size() > NAME_MAX) {
     return QStringLiteral("cannot create a new file beside %1: %2; nothing was changed")
         .arg(file, ErrnoText(ENAMETOOLONG));
   }
   const Descriptor temp(calls.createAt(folder, tempName.constData(), 0600));
-  if (temp.get() < 0) {
+  if (!temp.valid()) {
     return QStringLiteral("cannot create a new file in %1: %2; nothing was changed")
         .arg(folderPath, ErrnoText(errno));
   }
@@ -529,6 +383,12 @@ std::optional<QString> Replace(int folder, const QByteArray& name, const QString
   if (::fchmod(temp.get(), 0644) != 0) {
     return fail(QStringLiteral("make readable by every user"));
   }
+  if (!ReadsBack(temp.get(), bytes, text)) {
+    guard.Remove();
+    return QStringLiteral("cannot write %1: the new file did not read back as it was written; "
+                          "nothing was changed")
+        .arg(file);
+  }
   if (::renameat(folder, tempName.constData(), folder, name.constData()) != 0) {
     return fail(QStringLiteral("replace"));
   }
@@ -538,38 +398,152 @@ std::optional<QString> Replace(int folder, const QByteArray& name, const QString
   return std::nullopt;
 }
 
+// The file's folder and the file itself as the program's reader takes them:
+// no one but root and the file's owner may be able to write either.
+SettingsFileRead InspectOpened(int folder, const QString& folderPath, const QByteArray& name,
+                               const QString& path, const struct stat& entry) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) {
+    return {std::nullopt, QStringLiteral("cannot reach %1: %2").arg(folderPath, ErrnoText(errno))};
+  }
+  if (auto problem = OthersCanWrite(folder, info, entry.st_uid,
+                                    QStringLiteral("the folder %1").arg(folderPath), false)) {
+    return {std::nullopt, *problem};
+  }
+  const Descriptor fd(::openat(folder, name.constData(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+    return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(errno))};
+  }
+  if (info.st_ino != entry.st_ino || info.st_dev != entry.st_dev) {
+    return {std::nullopt, QStringLiteral("%1 was replaced while it was read").arg(path)};
+  }
+  if (auto problem = OthersCanWrite(fd.get(), info, info.st_uid,
+                                    QStringLiteral("the file %1").arg(path), false)) {
+    return {std::nullopt, *problem};
+  }
+  QByteArray content;
+  switch (Load(fd.get(), content)) {
+  case Loaded::Ok:
+    return {SettingsText::Read(content), QString()};
+  case Loaded::NotRegular:
+    return {std::nullopt, QStringLiteral("%1 is not a regular file").arg(path)};
+  case Loaded::TooLarge:
+    return {std::nullopt, QStringLiteral("%1 is larger than %2 bytes, which the program does "
+                                         "not read")
+                              .arg(path)
+                              .arg(MaxSettingsFileBytes)};
+  case Loaded::Failed:
+    break;
+  }
+  return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(errno))};
+}
+
 } // namespace
+
+SettingsFileRead InspectSettingsFile(const QString& path) {
+  QString file = QFileInfo(path).absoluteFilePath();
+  // A link in the file's own place is followed to its target, whose folder
+  // is then the one checked.
+  for (int links = 0; links <= 8; ++links) {
+    const QString folderPath = QFileInfo(file).absolutePath();
+    const QByteArray name = QFile::encodeName(QFileInfo(file).fileName());
+    const Descriptor folder(
+        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat entry {};
+    if (!folder.valid() ||
+        ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+      return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(errno))};
+    }
+    if (S_ISLNK(entry.st_mode)) {
+      QByteArray target(PATH_MAX, '\0');
+      const ssize_t size = ::readlinkat(folder.get(), name.constData(), target.data(), PATH_MAX);
+      if (size <= 0) {
+        return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(errno))};
+      }
+      target.truncate(size);
+      file = QFileInfo(QDir(folderPath), QFile::decodeName(target)).absoluteFilePath();
+      continue;
+    }
+    // By its entry first, so that a FIFO or a device is never opened at all.
+    if (!S_ISREG(entry.st_mode)) {
+      return {std::nullopt, QStringLiteral("%1 is not a regular file").arg(path)};
+    }
+    return InspectOpened(folder.get(), folderPath, name, path, entry);
+  }
+  return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(ELOOP))};
+}
+
+std::optional<SettingsText> ReadSettingsFile(const QString& path) {
+  SettingsFileRead read = InspectSettingsFile(path);
+  if (!read.text || !read.text->Unreadable().isEmpty()) {
+    return std::nullopt;
+  }
+  return std::move(read.text);
+}
+
+WriteCalls SystemWriteCalls() {
+  return WriteCalls{
+      [](int folder, const char* name, mode_t mode) {
+        // Read and write: the new file is read back before it replaces the old.
+        return ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      },
+      [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+      [](int fd) { return ::fsync(fd); }, QString()};
+}
+
+std::optional<QString> WriteProblem(const QString& path) {
+  WalkedFolder walked;
+  if (auto problem = WalkToFolder(path, walked)) {
+    return problem;
+  }
+  const int folder = walked.folders.back().get();
+  if (walked.missing.isEmpty()) {
+    struct stat info {};
+    bool exists = false;
+    if (auto problem = TargetProblem(folder, walked.name, path, info, exists)) {
+      return problem;
+    }
+    if (auto problem = OwnFolderProblem(path, walked)) {
+      return problem;
+    }
+  }
+  if (::faccessat(folder, ".", W_OK, AT_EACCESS) != 0) {
+    return QStringLiteral("cannot write %1: %2. Run it as root, or give --file PATH.")
+        .arg(walked.path, ErrnoText(errno));
+  }
+  return std::nullopt;
+}
 
 std::optional<QString>
 WriteSettingsFile(const QString& path,
                   const std::function<std::optional<QString>(SettingsText&)>& edit,
                   const WriteCalls& calls) {
-  Target target;
-  if (auto problem = Resolve(path, target)) {
+  WalkedFolder walked;
+  if (auto problem = WalkToFolder(path, walked)) {
     return problem;
   }
-  if (auto problem = MakeFolders(target.missing)) {
+  // Before any folder is made, so that two first runs do not both make them.
+  Descriptor lock;
+  if (auto problem = TakeLock(calls.lockFolder, lock)) {
+    return QStringLiteral("cannot write %1: %2").arg(path, *problem);
+  }
+  if (auto problem = MakeMissingFolders(path, walked)) {
     return problem;
   }
-  const QByteArray name = QFile::encodeName(QFileInfo(target.file).fileName());
-  const Descriptor folder(::open(QFile::encodeName(target.folder).constData(),
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (folder.get() < 0) {
-    return QStringLiteral("cannot open the folder %1: %2").arg(target.folder, ErrnoText(errno));
-  }
-  // One writer at a time; a lock on the folder itself leaves no file behind.
-  if (::flock(folder.get(), LOCK_EX) != 0) {
-    return QStringLiteral("cannot lock the folder %1: %2").arg(target.folder, ErrnoText(errno));
-  }
-  RemoveLeftovers(folder.get(), name);
+  const int folder = walked.folders.back().get();
+  RemoveLeftovers(folder, walked.name);
   SettingsText text;
-  if (auto problem = LoadExisting(folder.get(), name, target.file, text)) {
+  if (auto problem = LoadExisting(folder, walked.name, path, text)) {
+    return problem;
+  }
+  if (auto problem = OwnFolderProblem(path, walked)) {
     return problem;
   }
   if (auto problem = edit(text)) {
     return problem;
   }
-  return Replace(folder.get(), name, target.file, target.folder, text.Bytes(), calls);
+  return Replace(folder, walked.name, path, walked.path, text, calls);
 }
 
 } // namespace kinetics

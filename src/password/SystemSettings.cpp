@@ -4,14 +4,16 @@
 #include "password/SettingsFile.h"
 
 #include <QDir>
-#include <QLibraryInfo>
-#include <QSettings>
-#include <QStringList>
 
 namespace kinetics {
 namespace {
 
 constexpr QLatin1StringView SettingsName("kinetics");
+
+QString& ChosenFolder() {
+  static QString folder;
+  return folder;
+}
 
 std::optional<QString> SystemValue(const char* key) {
   const std::optional<SettingsText> settings = ReadSettingsFile(SystemSettingsFile());
@@ -23,32 +25,14 @@ std::optional<QString> SystemValue(const char* key) {
 
 } // namespace
 
+QString BuiltInSystemSettingsFolder() { return QStringLiteral(KINETICS_SYSTEM_SETTINGS_FOLDER); }
+
+void UseSystemSettingsFolder(const QString& folder) { ChosenFolder() = folder; }
+
 QString SystemSettingsFile() {
-  // Qt is asked for a file beneath ours, which cannot exist as ours is a file:
-  // asking for ours, or the organisation-wide one, would make Qt open it, and a
-  // FIFO there would hang the program.
-  const QString probe = QStringLiteral("%1/%1.conf/none").arg(SettingsName);
-  const QString probeFile =
-      QSettings(QSettings::NativeFormat, QSettings::SystemScope, probe).fileName();
-  const QString name = SettingsName + QStringLiteral(".conf");
-  const QString probeTail = u'/' + probe + QStringLiteral(".conf");
-  QString folder = QDir::cleanPath(probeFile).chopped(probeTail.size());
-  if (folder.isEmpty()) {
-    folder = QStringLiteral("/");
-  }
-  // Qt takes that scope's folder from the first of XDG_CONFIG_DIRS, which every
-  // user sets at will; such a folder is replaced with Qt's built-in one. Qt
-  // joins each listed folder, even an empty or a relative one, with the name.
-  const QString cleanProbe = QDir::cleanPath(probeFile);
-  const QString variable = qEnvironmentVariable("XDG_CONFIG_DIRS");
-  for (const QString& listed : variable.isEmpty() ? QStringList() : variable.split(u':')) {
-    const QString base = listed.isEmpty() ? QString() : QDir(listed).absolutePath();
-    if (QDir::cleanPath(base + probeTail) == cleanProbe) {
-      folder = QLibraryInfo::path(QLibraryInfo::SettingsPath);
-      break;
-    }
-  }
-  return QDir::cleanPath(folder + u'/' + SettingsName + u'/' + name);
+  const QString folder = ChosenFolder().isEmpty() ? BuiltInSystemSettingsFolder() : ChosenFolder();
+  return QDir::cleanPath(folder + u'/' + SettingsName + u'/' + SettingsName +
+                         QStringLiteral(".conf"));
 }
 
 std::optional<QString> AnswerPasswordHash() {
@@ -59,7 +43,21 @@ std::optional<QString> AnswerPasswordHash() {
   return hash;
 }
 
-bool SelfCheckEnabled() { return SystemValue(SelfCheckKey) != QStringLiteral("false"); }
+SelfCheckValue ReadSelfCheckValue(const QString& value) {
+  const QString word = value.trimmed().toLower();
+  if (word == u"false" || word == u"no" || word == u"off" || word == u"0") {
+    return SelfCheckValue::Off;
+  }
+  if (word == u"true" || word == u"yes" || word == u"on" || word == u"1") {
+    return SelfCheckValue::On;
+  }
+  return SelfCheckValue::Unknown;
+}
+
+bool SelfCheckEnabled() {
+  const std::optional<QString> value = SystemValue(SelfCheckKey);
+  return !value || ReadSelfCheckValue(*value) != SelfCheckValue::Off;
+}
 
 std::optional<QString> LanguageSetting() {
   const std::optional<QString> code = SystemValue(LanguageKey);

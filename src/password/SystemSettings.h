@@ -14,27 +14,34 @@
 namespace kinetics {
 
 inline constexpr char AnswerPasswordKey[] = "AnswerPassword";
-// The literal value "false" switches the student's self-check off; absent or
-// anything else leaves it on.
+// false, no, off or 0 (in any case) switch the student's self-check off; true,
+// yes, on, 1 and absence leave it on, and so does any other value.
 inline constexpr char SelfCheckKey[] = "SelfCheck";
 // "en" or "ru".
 inline constexpr char LanguageKey[] = "Language";
 
-// The system-wide settings file: QSettings' system scope in the native (INI)
-// format, organisation and application "kinetics", on Debian
-// /etc/xdg/kinetics/kinetics.conf. Qt would place that scope in the first folder
-// of XDG_CONFIG_DIRS, a variable every user sets at will; such a folder is
-// replaced with Qt's built-in one. A folder chosen with QSettings::setPath is
-// kept, which is how the tests point it at a temporary folder.
+// The system-wide settings file, <folder>/kinetics/kinetics.conf: the folder
+// is fixed when the program is built (CMake's sysconfdir + "/xdg"; /etc/xdg
+// for the package), never taken from Qt, a qt.conf or any variable at run
+// time, since every user could choose those.
 QString SystemSettingsFile();
+// The folder SystemSettingsFile() is in when nothing else was chosen.
+QString BuiltInSystemSettingsFolder();
+// For tests inside their own process only: the system settings are read from
+// `folder` instead (an empty one puts the built-in folder back).
+void UseSystemSettingsFolder(const QString& folder);
 
-// The hash stored in SystemSettingsFile(), or nullopt when the file is missing,
-// not a regular file of at most 64 KiB, unreadable or malformed, or the value
-// is absent, empty or not a single string (an unquoted value with commas reads
-// as a list). Reading never waits, writes or creates anything.
+// The hash stored in SystemSettingsFile(), or nullopt when the file is not
+// read (see ReadSettingsFile) or the value is absent, empty or not a single
+// string. Reading never waits, writes or creates anything.
 std::optional<QString> AnswerPasswordHash();
 
-// False only when SystemSettingsFile() holds SelfCheck=false; the student's own
+// What a SelfCheck value means: off, on, or a value that means neither (the
+// self-check then stays on).
+enum class SelfCheckValue { Off, On, Unknown };
+SelfCheckValue ReadSelfCheckValue(const QString& value);
+
+// False only when SystemSettingsFile() switches it off; the student's own
 // settings are never consulted.
 bool SelfCheckEnabled();
 

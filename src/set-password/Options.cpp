@@ -128,9 +128,11 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption generate(QStringLiteral("generate"));
   const QCommandLineOption printHash(QStringLiteral("print-hash"));
+  const QCommandLineOption status(QStringLiteral("status"));
   parser.addOption(help);
   parser.addOption(generate);
   parser.addOption(printHash);
+  parser.addOption(status);
   for (const Valued* option : ValuedOptions()) {
     parser.addOption(QCommandLineOption(option->name, QString(), QStringLiteral("value")));
   }
@@ -162,6 +164,11 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
   }
   options.language = std::get<std::optional<QString>>(language);
   options.hash = std::get<std::optional<QString>>(hash);
+  options.status = parser.isSet(status);
+  if (options.status && (options.generate || options.selfCheck || options.language ||
+                         options.hash || options.printHash)) {
+    return ToolText::tr("--status changes nothing; give it alone, or with --file only");
+  }
   if (options.generate && options.selfCheck) {
     return ToolText::tr("--self-check sets no password; give it without --generate");
   }
@@ -180,6 +187,7 @@ QString UsageText() {
                       "       kinetics-set-password --print-hash [--generate]\n"
                       "       kinetics-set-password [--file PATH] --self-check on|off\n"
                       "       kinetics-set-password [--file PATH] --language en|ru\n"
+                      "       kinetics-set-password [--file PATH] --status\n"
                       "       kinetics-set-password --help\n");
 }
 

@@ -13,6 +13,7 @@ namespace kinetics {
 
 struct Options {
   bool help = false;
+  bool status = false;         // --status: what the program makes of the file
   std::optional<QString> file; // --file PATH, as given
   bool generate = false;
   std::optional<bool> selfCheck;   // --self-check on|off

@@ -105,10 +105,12 @@ extern "C" void RestoreAndStop(int number) {
   std::raise(number);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr); // the process stops here
   ::sigprocmask(SIG_BLOCK, &only, nullptr);
-  // Continued.
+  // Continued. In the foreground the echo goes off again and the prompt is
+  // shown again, however the stop came: a job put in the background and then
+  // back in the foreground has its echo on until here.
   CatchStop(number);
   TurnEchoOff();
-  if (wasQuiet && g_echoOff != 0 && g_prompt != nullptr) {
+  if (g_echoOff != 0 && g_prompt != nullptr) {
     Say(g_prompt);
   }
   errno = saved;

@@ -16,18 +16,20 @@
 #include "password/SystemSettings.h"
 #include "password/ToolText.h"
 #include "set-password/Options.h"
+#include "set-password/Status.h"
 #include "set-password/Terminal.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -94,23 +96,32 @@ computer; a hash that is not Argon2id with this tool's parameters (%2)
 is refused.
 
 The file is written only where no one but root and the running user can
-change it: a folder on the way that others can write, a symbolic link, or
-anything but a regular file is refused, and nothing is changed. Its other
-settings and comments are kept.
+change it, checked before the password is asked: a folder on the way that
+another user owns or others can write (by mode or ACL), a symbolic link that
+another user made or that lies in such a folder, a target that is a link, not
+a regular file, hard-linked or writable by others, a name ending in /, a file
+with a line the program cannot read, and a result over 64 KiB are refused,
+naming the path and the part refused, and nothing is changed. Its other
+settings, comments and line ends are kept. --generate shows the password
+before storing it, and stores nothing when it cannot be shown.
 
 Options:
   --file PATH          write PATH instead of the system-wide file
   --generate           draw the password instead of reading it
   --print-hash         print the settings line for the password, store nothing
   --hash HASH|-        store HASH, made by --print-hash, instead of a password
+  --status             say what the program makes of the file: whether it is
+                       read, the password, the self-check, the language, and
+                       every line it cannot read; changes nothing
   --self-check on|off  switch the students' self-check of k and E on or off
                        (key SelfCheck); asks no password, keeps the rest
   --language en|ru     the program's language on this computer, English or
                        Russian (key Language); asks no password, keeps the rest
   -h, --help           show this help
 
-Exit status: 0 when the setting is stored, 1 when it is refused or cannot be
-stored, 2 for wrong usage.
+Exit status: 0 when the setting is stored (for --status: when the program
+reads the file), 1 when it is refused or cannot be stored (or is not read),
+2 for wrong usage.
 )")
              .arg(kinetics::SystemSettingsFile(), kinetics::AcceptedHashPrefix());
 }
@@ -225,6 +236,42 @@ void WarnIfWeak(const Secret& password, double secondsPerHash) {
   }
 }
 
+// Set when the tool started without a standard output: /dev/null stands in
+// for it, so that no file the tool opens takes its number.
+bool g_outputWasClosed = false;
+
+void OpenMissingStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      g_outputWasClosed = g_outputWasClosed || fd == STDOUT_FILENO;
+    }
+  }
+}
+
+// The drawn password on standard output, written straight from the secret's
+// bytes and flushed; why it could not be, or nullopt.
+std::optional<QString> ShowDrawn(const Secret& password) {
+  const QString lost = ToolText::tr("; nothing was stored, so no one is locked out");
+  if (g_outputWasClosed) {
+    return ToolText::tr("standard output is closed, so the drawn password cannot be shown") + lost;
+  }
+  // A pipe whose reader has gone says so as an error here, not as a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  errno = 0;
+  const bool written =
+      std::fwrite(password.data(), 1, password.size(), stdout) == password.size() &&
+      std::fputc('\n', stdout) != EOF && std::fflush(stdout) == 0;
+  if (!written) {
+    const int number = errno != 0 ? errno : EIO;
+    std::clearerr(stdout);
+    return ToolText::tr("cannot show the drawn password on standard output: %1")
+               .arg(QString::fromLocal8Bit(std::strerror(number))) +
+           lost;
+  }
+  return std::nullopt;
+}
+
 // The new password, drawn or read, and its hash, with the seconds hashing took.
 struct NewPassword {
   Secret password;
@@ -254,14 +301,16 @@ int SetPassword(const QString& file, bool generate) {
   if (auto problem = MakeNewPassword(made, generate)) {
     return Refuse(*problem);
   }
+  // Shown before it is stored: a computer must never be locked with a
+  // password that nobody saw.
+  if (generate) {
+    if (auto problem = ShowDrawn(made.password)) {
+      return Refuse(*problem);
+    }
+  }
   if (auto problem = Store(file, {Setting(QString::fromLatin1(kinetics::AnswerPasswordKey),
                                           QString::fromStdString(made.hash))})) {
     return Refuse(*problem);
-  }
-  if (generate) {
-    // Written straight from the secret's bytes, and only once it is stored.
-    std::fwrite(made.password.data(), 1, made.password.size(), stdout);
-    std::fputc('\n', stdout);
   }
   Say(stdout, ToolText::tr("Password set in %1\n").arg(file));
   if (made.typed) {
@@ -341,6 +390,7 @@ int StoreHash(const QString& file, const QString& value) {
 } // namespace
 
 int main(int argc, char** argv) {
+  OpenMissingStandardStreams();
   const QCoreApplication application(argc, argv);
   const std::variant<kinetics::Options, QString> read =
       kinetics::ReadOptions(QCoreApplication::arguments());
@@ -355,8 +405,10 @@ int main(int argc, char** argv) {
   if (options.printHash) {
     return PrintHash(options.generate);
   }
-  const QString file =
-      QFileInfo(options.file.value_or(kinetics::SystemSettingsFile())).absoluteFilePath();
+  const QString file = options.file.value_or(kinetics::SystemSettingsFile());
+  if (options.status) {
+    return kinetics::ShowStatus(file);
+  }
   // Checked before anything is typed, so that a teacher who forgot to be root
   // does not type the password twice for nothing.
   if (auto problem = kinetics::WriteProblem(file)) {

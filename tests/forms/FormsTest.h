@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "app/TApplication.h"
+#include "password/SystemSettings.h"
 
 // Clicks a radio button near its indicator: QTest clicks the centre by
 // default, which misses on a wide button.
@@ -68,7 +68,7 @@ inline void UsePrivateSystemSettings() {
   if (folder.isEmpty() || folder.contains(QLatin1Char(':')) || !QDir(folder).exists()) {
     qFatal("XDG_CONFIG_DIRS must name one private folder for the system-wide settings");
   }
-  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, folder);
+  kinetics::UseSystemSettingsFolder(folder);
 }
 
 // Like QTEST_MAIN, but on the program's own application object, so tests see

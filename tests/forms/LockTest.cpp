@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -18,6 +17,7 @@
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
 #include "password/PasswordHash.h"
+#include "password/SystemSettings.h"
 
 #include <cstdio>
 #include <functional>
@@ -88,7 +88,7 @@ class LockTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, settingsDir.path());
+    kinetics::UseSystemSettingsFolder(settingsDir.path());
   }
 
   void init() {

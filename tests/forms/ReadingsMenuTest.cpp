@@ -134,7 +134,7 @@ private slots:
     QFETCH(bool, enabled);
     QTemporaryDir systemFolder;
     QVERIFY(systemFolder.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, systemFolder.path());
+    kinetics::UseSystemSettingsFolder(systemFolder.path());
     const auto restore = qScopeGuard([] { UsePrivateSystemSettings(); });
     const auto write = [](const QString& path, const QByteArray& content) {
       QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));

@@ -92,7 +92,7 @@ void AnswerPasswordTest::initTestCase() {
 void AnswerPasswordTest::init() {
   m_systemFolder = std::make_unique<QTemporaryDir>();
   QVERIFY(m_systemFolder->isValid());
-  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_systemFolder->path());
+  UseSystemSettingsFolder(m_systemFolder->path());
   m_file = m_systemFolder->filePath(QStringLiteral("kinetics/kinetics.conf"));
 }
 
@@ -190,22 +190,31 @@ void AnswerPasswordTest::verification() {
 }
 
 void AnswerPasswordTest::settingsFileFollowsSetPath_data() {
-  QTest::addColumn<bool>("otherConfigDirs");
+  QTest::addColumn<bool>("builtIn");
 
-  QTest::addRow("XDG_CONFIG_DIRS as the test runs") << false;
-  QTest::addRow("XDG_CONFIG_DIRS naming another folder") << true;
+  QTest::addRow("the tests' folder") << false;
+  QTest::addRow("the built-in folder") << true;
 }
 
+// Fixed when the program is built: what Qt, a qt.conf beside a copied program
+// or XDG_CONFIG_DIRS say changes nothing; only the tests' own call does.
 void AnswerPasswordTest::settingsFileFollowsSetPath() {
-  QFETCH(bool, otherConfigDirs);
+  QFETCH(bool, builtIn);
   const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
-  const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_DIRS", saved); });
   const QTemporaryDir other;
   QVERIFY(other.isValid());
-  if (otherConfigDirs) {
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(other.path()));
+  const auto restore = qScopeGuard([&] {
+    qputenv("XDG_CONFIG_DIRS", saved);
+    UseSystemSettingsFolder(m_systemFolder->path());
+  });
+  qputenv("XDG_CONFIG_DIRS", QFile::encodeName(other.path()));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, other.path());
+  if (builtIn) {
+    UseSystemSettingsFolder(QString());
   }
-  QCOMPARE(SystemSettingsFile(), m_file);
+  QCOMPARE(SystemSettingsFile(),
+           builtIn ? QStringLiteral(KINETICS_BUILT_IN_SETTINGS_FOLDER "/kinetics/kinetics.conf")
+                   : m_file);
 }
 
 void AnswerPasswordTest::storedHash_data() {
@@ -231,6 +240,20 @@ void AnswerPasswordTest::storedHash_data() {
   QTest::addRow("unreadable file")
       << true << QByteArray("AnswerPassword=\"HASH\"\n") << true << false;
   QTest::addRow("quoted hash") << true << QByteArray("AnswerPassword=\"HASH\"\n") << false << true;
+  // As teachers edit the file by hand, and as the program read it before.
+  QTest::addRow("group name in lower case")
+      << true << QByteArray("[general]\nAnswerPassword=\"HASH\"\n") << false << true;
+  QTest::addRow("comment after the value")
+      << true << QByteArray("[General]\nAnswerPassword=\"HASH\" ; set 2025\n") << false << true;
+  QTest::addRow("given twice, the last wins")
+      << true << QByteArray("AnswerPassword=\"old\"\nAnswerPassword=\"HASH\"\n") << false << true;
+  QTest::addRow("byte-order mark, no group") << true
+                                             << QByteArray("\xEF\xBB\xBF"
+                                                           "AnswerPassword=\"HASH\"\n")
+                                             << false << true;
+  QTest::addRow("CR line ends") << true
+                                << QByteArray("[Window]\rW=1\r[General]\rAnswerPassword=\"HASH\"\r")
+                                << false << true;
   QTest::addRow("quoted hash among other groups")
       << true << QByteArray("[Window]\nWidth=640\n[General]\nAnswerPassword=\"HASH\"\n") << false
       << true;
@@ -395,8 +418,12 @@ void AnswerPasswordTest::selfCheck_data() {
   QTest::addRow("false") << QByteArray("[General]\nSelfCheck=false\n") << none << false;
   QTest::addRow("false in quotes") << QByteArray("SelfCheck=\"false\"\n") << none << false;
   QTest::addRow("true") << QByteArray("SelfCheck=true\n") << none << true;
-  QTest::addRow("False, not the literal") << QByteArray("SelfCheck=False\n") << none << true;
-  QTest::addRow("0") << QByteArray("SelfCheck=0\n") << none << true;
+  for (const char* off : {"False", "FALSE", "0", "no", "Off", "false ; exam"}) {
+    QTest::addRow("%s", off) << "SelfCheck=" + QByteArray(off) + '\n' << none << false;
+  }
+  for (const char* on : {"yes", "ON", "1", "maybe"}) {
+    QTest::addRow("%s", on) << "SelfCheck=" + QByteArray(on) + '\n' << none << true;
+  }
   QTest::addRow("in another group") << QByteArray("[Lab]\nSelfCheck=false\n") << none << true;
   QTest::addRow("malformed file") << QByteArray("SelfCheck=false\njust words\n") << none << true;
   QTest::addRow("false in the student's own file only")

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
@@ -28,6 +27,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 #include <vector>
 
 #include "FolderSnapshot.h"
@@ -45,10 +45,32 @@ struct Outcome {
   QByteArray err;
 };
 
+constexpr int CannotPrepare = 77;
+
+// In the tool's child process, before it starts: as root the tool takes its
+// writers' lock in /run, so it gets a /run of its own, an empty tmpfs in
+// mounts only it sees; another user's tool takes it in the test's
+// XDG_RUNTIME_DIR. Async-signal-safe calls only.
+bool PrivateRun() {
+  return ::geteuid() != 0 ||
+         (::unshare(CLONE_NEWNS) == 0 &&
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+          ::mount("kinetics-test-run", "/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0);
+}
+
+// What else a child does before it starts the tool, or nothing.
+using ChildSetup = bool (*)();
+
 Outcome RunTool(const QStringList& arguments, const QByteArray& input,
-                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                ChildSetup setup = nullptr) {
   QProcess process;
   process.setProcessEnvironment(environment);
+  process.setChildProcessModifier([setup] {
+    if (!PrivateRun() || (setup != nullptr && !setup())) {
+      ::_exit(CannotPrepare);
+    }
+  });
   process.start(Tool, arguments);
   Outcome outcome;
   if (!process.waitForStarted(Timeout)) {
@@ -108,6 +130,9 @@ enum class Setup {
 
 // In the child: false when the condition cannot be had here.
 bool Prepare(Setup setup, const char* folder) {
+  if (!PrivateRun()) {
+    return false;
+  }
   switch (setup) {
   case Setup::Plain:
     return true;
@@ -127,13 +152,12 @@ bool Prepare(Setup setup, const char* folder) {
   return false;
 }
 
-constexpr int CannotPrepare = 77;
-
 // Runs the tool on a pseudo-terminal of its own and types each entry once the
 // prompt for it has appeared; with no prompts to see (standard error closed),
 // all at once as soon as the echo is off.
 TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArray>& entries,
-                              Setup setup = Setup::Plain, const QString& folder = QString()) {
+                              Setup setup = Setup::Plain, const QString& folder = QString(),
+                              const std::function<void()>& atFirstPrompt = {}) {
   TerminalOutcome outcome;
   int master = -1;
   int slave = -1;
@@ -190,6 +214,9 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
         outcome.screen.count("New password: ") + outcome.screen.count("Repeat it: ");
     termios mode{};
     const bool echoOff = ::tcgetattr(slave, &mode) == 0 && (mode.c_lflag & ECHO) == 0;
+    if (typed == 0 && prompts > 0 && atFirstPrompt) {
+      atFirstPrompt();
+    }
     while (typed < entries.size() && (promptsShown ? prompts > typed : echoOff)) {
       const QByteArray& entry = entries.at(typed++);
       if (::write(master, entry.constData(), static_cast<std::size_t>(entry.size())) < 0) {
@@ -257,6 +284,11 @@ private slots:
   void printHashShowsNoHashOfAnUnseenPassword();
   void storesAGivenHash_data();
   void storesAGivenHash();
+  void generateStoresNothingUnshown_data();
+  void generateStoresNothingUnshown();
+  void status_data();
+  void status();
+  void linkPlantedWhileThePasswordIsTyped();
   void switchesKeepThePassword_data();
   void switchesKeepThePassword();
   void echoAfterSignals_data();
@@ -464,22 +496,36 @@ void SetPasswordToolTest::refuses() {
   QCOMPARE(ReadAll(file), existing);
 }
 
-// XDG_CONFIG_DIRS is every user's to set; the settings file must not follow it.
+// XDG_CONFIG_DIRS is every user's to set, and so is a qt.conf beside a copy
+// of the program: the settings file must follow neither.
 void SetPasswordToolTest::helpNamesTheSystemFileWhateverXdgConfigDirsSays() {
   const QTemporaryDir studentFolder;
   QVERIFY(studentFolder.isValid());
+  const QString copy = studentFolder.filePath(QStringLiteral("kinetics-set-password"));
+  QVERIFY(QFile::copy(Tool, copy));
+  QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
+  {
+    QFile qtConf(studentFolder.filePath(QStringLiteral("qt.conf")));
+    QVERIFY(qtConf.open(QIODevice::WriteOnly));
+    qtConf.write(QStringLiteral("[Paths]\nPrefix=%1\nSettings=%1\n")
+                     .arg(studentFolder.path())
+                     .toLocal8Bit());
+  }
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), studentFolder.path());
 
-  const Outcome outcome = RunTool({QStringLiteral("--help")}, QByteArray(), environment);
-
-  QCOMPARE(outcome.exitCode, 0);
-  QCOMPARE(outcome.err, QByteArray());
-  const QString help = QString::fromLocal8Bit(outcome.out);
-  const QString systemFile =
-      QLibraryInfo::path(QLibraryInfo::SettingsPath) + QStringLiteral("/kinetics/kinetics.conf");
-  QVERIFY2(help.contains(systemFile), qPrintable(help));
-  QVERIFY2(!help.contains(studentFolder.path()), qPrintable(help));
+  for (const QString& program : {Tool, copy}) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--help")});
+    QVERIFY(process.waitForFinished(Timeout));
+    QCOMPARE(process.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString systemFile =
+        QStringLiteral(KINETICS_BUILT_IN_SETTINGS_FOLDER "/kinetics/kinetics.conf");
+    QVERIFY2(help.contains(QStringLiteral("\n  ") + systemFile + u'\n'), qPrintable(help));
+    QVERIFY2(!help.contains(studentFolder.path()), qPrintable(help));
+  }
 }
 
 void SetPasswordToolTest::terminal_data() {
@@ -567,6 +613,13 @@ void SetPasswordToolTest::refusesHostileTargets_data() {
                         << "it is not a regular file";
   QTest::addRow("folder writable by others") << "open folder"
                                              << "can be written by every user";
+  QTest::addRow("student's link in a sticky folder")
+      << "student link"
+      << "is a symbolic link that belongs to another user";
+  QTest::addRow("hard link") << "hard link"
+                             << "one of 2 hard links";
+  QTest::addRow("trailing slash") << "trailing slash"
+                                  << "names no file";
 }
 
 // The tool's side of the write path's refusals: exit status 1, the reason
@@ -590,12 +643,26 @@ void SetPasswordToolTest::refusesHostileTargets() {
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("made-by-root")), target));
   } else if (kind == u"fifo") {
     QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+  } else if (kind == u"student link") {
+    const QString sticky = dir.filePath(QStringLiteral("sticky"));
+    QVERIFY(QDir().mkpath(sticky));
+    QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+    const QByteArray link = QFile::encodeName(sticky + QStringLiteral("/kt"));
+    QCOMPARE(::symlink(QFile::encodeName(dir.path()).constData(), link.constData()), 0);
+    QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+    target = sticky + QStringLiteral("/kt/root-only");
+  } else if (kind == u"hard link") {
+    QCOMPARE(::link(QFile::encodeName(rootOnly).constData(), QFile::encodeName(target).constData()),
+             0);
+  } else if (kind == u"trailing slash") {
+    target += u'/';
   } else {
     const QString open = dir.filePath(QStringLiteral("open"));
     QVERIFY(QDir().mkpath(open));
     QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0777), 0);
     target = open + QStringLiteral("/kinetics.conf");
   }
+  const QStringList before = Snapshot(dir.path(), SnapshotTimes::Left);
 
   const Outcome outcome = RunTool({QStringLiteral("--file"), target}, "73914682\n");
 
@@ -604,10 +671,7 @@ void SetPasswordToolTest::refusesHostileTargets() {
   QVERIFY2(err.contains(message) && err.contains(target), qPrintable(err));
   QCOMPARE(ReadAll(rootOnly), QByteArray("secret\n"));
   QCOMPARE(Mode(rootOnly), 0600);
-  QCOMPARE(QDir(dir.path())
-               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)
-               .size(),
-           kind == u"open folder" ? 2 : 2);
+  QCOMPARE(Snapshot(dir.path(), SnapshotTimes::Left), before);
   QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("made-by-root"))));
 }
 
@@ -768,6 +832,143 @@ void SetPasswordToolTest::storesAGivenHash() {
   QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("73914682")));
 }
 
+// Where the full file system for standard output is mounted, set before the
+// child starts.
+QByteArray g_fullFolder;
+
+// Standard output closed, or on a file system that is full.
+bool CloseStandardOutput() { return ::close(STDOUT_FILENO) == 0; }
+bool FullStandardOutput() {
+  if (::mount("kinetics-test-full", g_fullFolder.constData(), "tmpfs", 0, "size=4k") != 0) {
+    return false;
+  }
+  const int fd = ::openat(AT_FDCWD, (g_fullFolder + "/out").constData(), O_WRONLY | O_CREAT, 0600);
+  static const char Page[4096] = {};
+  while (::write(fd, Page, sizeof Page) > 0) {
+  }
+  return ::dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
+}
+
+void SetPasswordToolTest::generateStoresNothingUnshown_data() {
+  QTest::addColumn<ChildSetup>("setup");
+  QTest::addColumn<QString>("message");
+
+  QTest::addRow("standard output closed")
+      << ChildSetup(CloseStandardOutput) << QStringLiteral("standard output is closed");
+  QTest::addRow("standard output on a full disk")
+      << ChildSetup(FullStandardOutput) << QStringLiteral("No space left on device");
+}
+
+// A password drawn but never shown would lock the computer for good.
+void SetPasswordToolTest::generateStoresNothingUnshown() {
+  QFETCH(ChildSetup, setup);
+  QFETCH(QString, message);
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
+  g_fullFolder = QFile::encodeName(dir.filePath(QStringLiteral("full")));
+  QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("full"))));
+
+  const Outcome outcome = RunTool({QStringLiteral("--generate"), QStringLiteral("--file"), file},
+                                  {}, QProcessEnvironment::systemEnvironment(), setup);
+
+  if (outcome.exitCode == CannotPrepare) {
+    QSKIP("that condition cannot be had here (as root, with private mounts)");
+  }
+  QCOMPARE(outcome.exitCode, 1);
+  const QString err = QString::fromLocal8Bit(outcome.err);
+  QVERIFY2(err.contains(message) && err.contains(QStringLiteral("nothing was stored")),
+           qPrintable(err));
+  QVERIFY(!QFileInfo::exists(file));
+}
+
+void SetPasswordToolTest::status_data() {
+  QTest::addColumn<QByteArray>("content"); // HASH: a hash of 73914682; empty: no file
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QStringList>("said");
+
+  QTest::addRow("as the tool wrote it")
+      << QByteArray("[General]\nAnswerPassword=\"HASH\"\nSelfCheck=false\n") << 0644 << 0
+      << QStringList{"The program reads it.", "Password: set, one the program accepts.",
+                     "Self-check: off.", "Language: Russian (not set)."};
+  QTest::addRow("edited by hand")
+      << QByteArray("\xEF\xBB\xBF[general] ; main\r\nAnswerPassword=\"HASH\" ; set 2025\r\n"
+                    "SelfCheck=maybe\r\nLanguage=en\r\n")
+      << 0644 << 0
+      << QStringList{"The program reads it.", "Password: set, one the program accepts.",
+                     "Self-check: on, since the value maybe means neither", "Language: English."};
+  QTest::addRow("a hash of another kind")
+      << QByteArray("AnswerPassword=\"12345678\"\n") << 0644 << 0
+      << QStringList{"Password: set, but not one the program accepts", "$argon2id$v=19$m="};
+  QTest::addRow("lines it cannot read")
+      << QByteArray("[General]\nAnswerPassword=\"HASH\"\njust words\n[Lab\n") << 0644 << 1
+      << QStringList{"The program does not read it: it holds lines that cannot be read",
+                     "Line 3 cannot be read: it is neither a setting",
+                     "Line 4 cannot be read: it is a group without its closing ]"};
+  QTest::addRow("writable by every user")
+      << QByteArray("AnswerPassword=\"HASH\"\n") << 0666 << 1
+      << QStringList{"The program does not read it", "can be written by every user (mode 0666)"};
+  QTest::addRow("no file") << QByteArray() << 0644 << 1
+                           << QStringList{"The program does not read it: cannot read"};
+}
+
+// What the program makes of the file, as any user may ask: nothing changes.
+void SetPasswordToolTest::status() {
+  QFETCH(QByteArray, content);
+  QFETCH(int, mode);
+  QFETCH(int, exitCode);
+  QFETCH(QStringList, said);
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
+  if (!content.isEmpty()) {
+    QFile settings(file);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(content.replace("HASH", HashPassword(QStringLiteral("73914682")).c_str()));
+    settings.close();
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(mode)), 0);
+  }
+  const QStringList before = Snapshot(dir.path(), SnapshotTimes::Kept);
+
+  const Outcome outcome = RunTool({QStringLiteral("--status"), QStringLiteral("--file"), file}, {});
+
+  QCOMPARE(outcome.exitCode, exitCode);
+  const QString out = QString::fromLocal8Bit(outcome.out);
+  QVERIFY2(out.startsWith(QStringLiteral("Settings file: %1\n").arg(file)), qPrintable(out));
+  for (const QString& line : said) {
+    QVERIFY2(out.contains(line), qPrintable(out));
+  }
+  QCOMPARE(Snapshot(dir.path(), SnapshotTimes::Kept), before);
+}
+
+// The folder is missing when the tool starts; while the teacher types, a
+// student plants a link by that name in the shared folder. The write must
+// not follow it.
+void SetPasswordToolTest::linkPlantedWhileThePasswordIsTyped() {
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString sticky = dir.filePath(QStringLiteral("sticky"));
+  const QString protectedFolder = dir.filePath(QStringLiteral("protected"));
+  QVERIFY(QDir().mkpath(sticky) && QDir().mkpath(protectedFolder));
+  QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+  const QStringList before = Snapshot(protectedFolder, SnapshotTimes::Kept);
+  const QByteArray link = QFile::encodeName(sticky + QStringLiteral("/kt"));
+  const auto plant = [&] {
+    QCOMPARE(::symlink(QFile::encodeName(protectedFolder).constData(), link.constData()), 0);
+    QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+  };
+
+  const TerminalOutcome outcome =
+      RunOnTerminal({QStringLiteral("--file"), sticky + QStringLiteral("/kt/kinetics.conf")},
+                    {"73914682\n", "73914682\n"}, Setup::Plain, QString(), plant);
+
+  QCOMPARE(outcome.exitCode, 1);
+  QVERIFY2(outcome.screen.contains("is a symbolic link that belongs to another user"),
+           outcome.screen.constData());
+  QCOMPARE(Snapshot(protectedFolder, SnapshotTimes::Kept), before);
+}
+
 void SetPasswordToolTest::switchesKeepThePassword_data() {
   QTest::addColumn<QString>("option");
   QTest::addColumn<QString>("key");
@@ -824,16 +1025,22 @@ struct JobOutcome {
 // foreground of a pseudo-terminal, under a small parent in its own session, so
 // that stop signals stop it. At the first prompt it sends `keys` or `signal`;
 // when that stops the tool, continues it and answers the prompts again.
-JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int signal) {
+// With `throughBackground`, the first stop is continued in the background,
+// as `bg` does, and the stop that follows when the tool reads is continued in
+// the foreground, as `fg` does.
+JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int signal,
+                    bool throughBackground) {
   JobOutcome outcome;
   int master = -1;
   int slave = -1;
   int events[2] = {-1, -1};
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || ::pipe(events) != 0) {
+  int commands[2] = {-1, -1};
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || ::pipe(events) != 0 ||
+      ::pipe(commands) != 0) {
     return outcome;
   }
   const auto closeAll = qScopeGuard([&] {
-    for (const int fd : {master, slave, events[0], events[1]}) {
+    for (const int fd : {master, slave, events[0], events[1], commands[0], commands[1]}) {
       ::close(fd);
     }
   });
@@ -857,6 +1064,9 @@ JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int si
       ::signal(SIGTTOU, SIG_DFL);
       const rlimit noCore{0, 0};
       ::setrlimit(RLIMIT_CORE, &noCore);
+      if (!PrivateRun()) {
+        ::_exit(CannotPrepare);
+      }
       ::dup2(slave, STDIN_FILENO);
       ::dup2(slave, STDOUT_FILENO);
       ::dup2(slave, STDERR_FILENO);
@@ -866,11 +1076,18 @@ JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int si
       ::_exit(127);
     }
     ::setpgid(job, job);
+    // The shell hands the terminal on from the background, as shells do.
+    ::signal(SIGTTOU, SIG_IGN);
     [[maybe_unused]] ssize_t sent = ::write(events[1], &job, sizeof job);
     int status = 0;
     while (::waitpid(job, &status, WUNTRACED) == job) {
       if (WIFSTOPPED(status)) {
         sent = ::write(events[1], "S", 1);
+        char command = 0;
+        if (::read(commands[0], &command, 1) == 1) {
+          ::tcsetpgrp(slave, command == 'b' ? ::getpgrp() : job);
+          ::kill(-job, SIGCONT);
+        }
         continue;
       }
       ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
@@ -891,6 +1108,7 @@ JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int si
     return ::tcgetattr(slave, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
   };
   enum class Phase { Prompted, Sent, Continued, Repeated, Done } phase = Phase::Prompted;
+  bool inBackground = false;
   bool ended = false;
   int status = 0;
   const QDeadlineTimer deadline(Timeout);
@@ -908,9 +1126,13 @@ JobOutcome RunAsJob(const QStringList& arguments, const QByteArray& keys, int si
       }
       if ((readable[1].revents & POLLIN) != 0 && ::read(events[0], buffer, 1) == 1 &&
           buffer[0] == 'S' && phase == Phase::Sent) {
-        outcome.echoWhileStopped = echoOn();
-        ::kill(job, SIGCONT);
-        phase = Phase::Continued;
+        const bool toBackground = throughBackground && !inBackground;
+        if (!inBackground) {
+          outcome.echoWhileStopped = echoOn();
+        }
+        [[maybe_unused]] const ssize_t told = ::write(commands[1], toBackground ? "b" : "f", 1);
+        inBackground = toBackground;
+        phase = toBackground ? Phase::Sent : Phase::Continued;
         got = true;
       }
       if (got) {
@@ -963,28 +1185,33 @@ void SetPasswordToolTest::echoAfterSignals_data() {
   QTest::addColumn<QByteArray>("keys"); // typed instead of sending `signal`
   QTest::addColumn<int>("signal");
   QTest::addColumn<bool>("stops");
+  QTest::addColumn<bool>("throughBackground");
 
-  QTest::addRow("SIGUSR1") << QByteArray() << int{SIGUSR1} << false;
-  QTest::addRow("SIGALRM") << QByteArray() << int{SIGALRM} << false;
-  QTest::addRow("SIGTERM") << QByteArray() << int{SIGTERM} << false;
-  QTest::addRow("SIGHUP") << QByteArray() << int{SIGHUP} << false;
-  QTest::addRow("SIGPIPE") << QByteArray() << int{SIGPIPE} << false;
-  QTest::addRow("first real-time signal") << QByteArray() << int{SIGRTMIN} << false;
-  QTest::addRow("Ctrl+\\ (SIGQUIT)") << QByteArray("\x1c") << int{SIGQUIT} << false;
-  QTest::addRow("Ctrl+Z (SIGTSTP), then continued") << QByteArray("\x1a") << int{SIGTSTP} << true;
-  QTest::addRow("SIGTTIN, then continued") << QByteArray() << int{SIGTTIN} << true;
-  QTest::addRow("SIGTTOU, then continued") << QByteArray() << int{SIGTTOU} << true;
+  QTest::addRow("SIGUSR1") << QByteArray() << int{SIGUSR1} << false << false;
+  QTest::addRow("SIGALRM") << QByteArray() << int{SIGALRM} << false << false;
+  QTest::addRow("SIGTERM") << QByteArray() << int{SIGTERM} << false << false;
+  QTest::addRow("SIGHUP") << QByteArray() << int{SIGHUP} << false << false;
+  QTest::addRow("SIGPIPE") << QByteArray() << int{SIGPIPE} << false << false;
+  QTest::addRow("first real-time signal") << QByteArray() << int{SIGRTMIN} << false << false;
+  QTest::addRow("Ctrl+\\ (SIGQUIT)") << QByteArray("\x1c") << int{SIGQUIT} << false << false;
+  QTest::addRow("Ctrl+Z (SIGTSTP), then continued")
+      << QByteArray("\x1a") << int{SIGTSTP} << true << false;
+  QTest::addRow("SIGTTIN, then continued") << QByteArray() << int{SIGTTIN} << true << false;
+  QTest::addRow("SIGTTOU, then continued") << QByteArray() << int{SIGTTOU} << true << false;
+  QTest::addRow("Ctrl+Z, bg, fg") << QByteArray("\x1a") << int{SIGTSTP} << true << true;
 }
 
 void SetPasswordToolTest::echoAfterSignals() {
   QFETCH(QByteArray, keys);
   QFETCH(int, signal);
   QFETCH(bool, stops);
+  QFETCH(bool, throughBackground);
   const QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
 
-  const JobOutcome outcome = RunAsJob({QStringLiteral("--file"), file}, keys, signal);
+  const JobOutcome outcome =
+      RunAsJob({QStringLiteral("--file"), file}, keys, signal, throughBackground);
 
   const QString screen = QString::fromLocal8Bit(outcome.screen);
   QVERIFY2(outcome.echoRestored, qPrintable(screen));

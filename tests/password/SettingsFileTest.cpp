@@ -7,18 +7,24 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include "FolderSnapshot.h"
 
@@ -37,8 +43,16 @@ void WriteFile(const QString& path, const QByteArray& content, int mode = 0644) 
   QCOMPARE(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)), 0);
 }
 
-std::optional<QString> SetAnswer(const QString& path,
-                                 const WriteCalls& calls = SystemWriteCalls()) {
+// The system's calls, with the writers' lock in a folder of the test's own
+// instead of /run.
+WriteCalls PrivateCalls() {
+  static const QTemporaryDir lockFolder;
+  WriteCalls calls = SystemWriteCalls();
+  calls.lockFolder = lockFolder.path();
+  return calls;
+}
+
+std::optional<QString> SetAnswer(const QString& path, const WriteCalls& calls = PrivateCalls()) {
   return WriteSettingsFile(
       path,
       [](SettingsText& text) {
@@ -50,7 +64,7 @@ std::optional<QString> SetAnswer(const QString& path,
 
 // Calls that fail as a full disk or a read-only file system would.
 WriteCalls FullDisk() {
-  WriteCalls calls = SystemWriteCalls();
+  WriteCalls calls = PrivateCalls();
   calls.write = [](int, const void*, std::size_t) -> ssize_t {
     errno = ENOSPC;
     return -1;
@@ -58,7 +72,7 @@ WriteCalls FullDisk() {
   return calls;
 }
 WriteCalls ReadOnlyFileSystem() {
-  WriteCalls calls = SystemWriteCalls();
+  WriteCalls calls = PrivateCalls();
   calls.createAt = [](int, const char*, mode_t) {
     errno = EROFS;
     return -1;
@@ -68,19 +82,53 @@ WriteCalls ReadOnlyFileSystem() {
 // A disk that takes a little less than each write offers, as a pipe or a
 // signal can make it.
 WriteCalls ShortWrites() {
-  WriteCalls calls = SystemWriteCalls();
+  WriteCalls calls = PrivateCalls();
   calls.write = [](int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size - size / 3);
   };
   return calls;
 }
 WriteCalls FailingSync() {
-  WriteCalls calls = SystemWriteCalls();
+  WriteCalls calls = PrivateCalls();
   calls.fsync = [](int) {
     errno = EIO;
     return -1;
   };
   return calls;
+}
+
+constexpr uid_t Student = 65534;
+
+// Grants `user` write access to `path` by a POSIX access ACL (as setfacl -m
+// u:USER:rwx would), leaving the mode's owner and other bits as they are.
+bool GrantWrite(const QString& path, uid_t user) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    return false;
+  }
+  const auto bits = [&](int shift) { return static_cast<quint16>((info.st_mode >> shift) & 07); };
+  const quint32 none = 0xFFFFFFFF;
+  const struct {
+    quint16 tag, permissions;
+    quint32 id;
+  } entries[] = {{0x01, bits(6), none},
+                 {0x02, 07, user},
+                 {0x04, bits(3), none},
+                 {0x10, 07, none},
+                 {0x20, bits(0), none}};
+  QByteArray acl;
+  const auto append = [&](auto value) {
+    const auto little = qToLittleEndian(value);
+    acl.append(reinterpret_cast<const char*>(&little), sizeof little);
+  };
+  append(quint32{2});
+  for (const auto& entry : entries) {
+    append(entry.tag);
+    append(entry.permissions);
+    append(entry.id);
+  }
+  return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", acl.constData(),
+                    static_cast<std::size_t>(acl.size()), 0) == 0;
 }
 
 // Runs `body` in a child with mounts of its own, as root or, through a user
@@ -122,11 +170,13 @@ private slots:
   void hostileTargets();
   void deviceTarget();
   void leftoversAreRemoved();
+  void swappedLinkNeverRedirectsTheWrite();
   void signalDuringTheWriteRemovesTheNewFile();
 
 private:
   std::unique_ptr<QTemporaryDir> m_dir;
   QString m_file;
+  int m_heldLock = -1;
 };
 
 // A fresh folder for every row; it must itself pass the checks, or no row
@@ -151,11 +201,26 @@ void SettingsFileTest::values_data() {
   QTest::addRow("spaces around, CR LF") << QByteArray("Key = x \r\n") << true << "x";
   QTest::addRow("commas unquoted read as a list") << QByteArray("Key=a,b\n") << true << none;
   QTest::addRow("typed value") << QByteArray("Key=@ByteArray(x)\n") << true << none;
-  QTest::addRow("given twice") << QByteArray("Key=a\nKey=b\n") << true << none;
+  QTest::addRow("given twice, the last wins") << QByteArray("Key=a\nKey=b\n") << true << "b";
   QTest::addRow("in another group") << QByteArray("[Window]\nKey=a\n") << true << none;
   QTest::addRow("back to General")
       << QByteArray("[Window]\nW=1\n[General]\nKey=a\n") << true << "a";
   QTest::addRow("comments and blank lines") << QByteArray("; c\n# d\n\nKey=a\n") << true << "a";
+  // As teachers write them by hand.
+  QTest::addRow("group name in lower case") << QByteArray("[general]\nKey=a\n") << true << "a";
+  QTest::addRow("comment after a quoted value")
+      << QByteArray("Key=\"a,b\" ; set 2025\n") << true << "a,b";
+  QTest::addRow("# comment after a quoted value") << QByteArray("Key=\"a\"# set\n") << true << "a";
+  QTest::addRow("comment after a plain value")
+      << QByteArray("Key=false ; exam\n") << true << "false";
+  QTest::addRow("comment after the group")
+      << QByteArray("[General] ; main\nKey=a\n") << true << "a";
+  QTest::addRow("byte-order mark, no group") << QByteArray("\xEF\xBB\xBFKey=a\n") << true << "a";
+  QTest::addRow("byte-order mark before the group")
+      << QByteArray("\xEF\xBB\xBF[General]\r\nKey=a\r\n") << true << "a";
+  QTest::addRow("CR line ends") << QByteArray("[Window]\rKey=w\r[General]\rKey=a\r") << true << "a";
+  QTest::addRow("words after a quoted value") << QByteArray("Key=\"a\" b\n") << true << none;
+  QTest::addRow("unclosed quote") << QByteArray("Key=\"a\n") << true << none;
   QTest::addRow("line without =") << QByteArray("Key=a\njust words\n") << false << none;
   QTest::addRow("unclosed group") << QByteArray("[General\nKey=a\n") << false << none;
 }
@@ -186,7 +251,12 @@ void SettingsFileTest::setValueKeepsTheRest_data() {
       << QByteArray("[Window]\nKey=w\n") << QByteArray("[General]\nKey=\"a,b\"\n[Window]\nKey=w\n");
   // One line end throughout, never the old lines' CRs beside the new line's LF.
   QTest::addRow("CR LF lines") << QByteArray("[General]\r\nKey=old\r\nOther=1\r\n")
-                               << QByteArray("[General]\nKey=\"a,b\"\nOther=1\n");
+                               << QByteArray("[General]\r\nKey=\"a,b\"\r\nOther=1\r\n");
+  QTest::addRow("CR lines, added under General")
+      << QByteArray("[General]\rOther=1") << QByteArray("[General]\rKey=\"a,b\"\rOther=1");
+  QTest::addRow("byte-order mark, lower-case group, comment after the value")
+      << QByteArray("\xEF\xBB\xBF[general] ; main\nKey=\"old\" ; set 2025\n")
+      << QByteArray("\xEF\xBB\xBF[general] ; main\nKey=\"a,b\" ; set 2025\n");
   QTest::addRow("second copy dropped")
       << QByteArray("Key=1\nKey=2\n") << QByteArray("Key=\"a,b\"\n");
 }
@@ -211,6 +281,13 @@ void SettingsFileTest::reading_data() {
   QTest::addRow("FIFO, which would wait for a writer") << "fifo" << false;
   QTest::addRow("folder") << "folder" << false;
   QTest::addRow("symlink to a regular file") << "symlink" << true;
+  // Someone besides root and the file's owner could have put their own hash there.
+  QTest::addRow("file writable by every user") << "open file" << false;
+  QTest::addRow("file writable by a group") << "group file" << false;
+  QTest::addRow("file with an ACL granting a user write") << "file ACL" << false;
+  QTest::addRow("folder writable by every user") << "open folder" << false;
+  QTest::addRow("folder with an ACL granting a user write") << "folder ACL" << false;
+  QTest::addRow("another user's file in root's folder") << "their file" << true;
 }
 
 void SettingsFileTest::reading() {
@@ -230,6 +307,18 @@ void SettingsFileTest::reading() {
   } else if (kind == u"symlink") {
     WriteFile(m_file + QStringLiteral(".real"), line);
     QVERIFY(QFile::link(m_file + QStringLiteral(".real"), m_file));
+  } else {
+    WriteFile(m_file, line, kind == u"open file" ? 0646 : kind == u"group file" ? 0664 : 0644);
+    if (kind == u"group file") {
+      QCOMPARE(::chown(native.constData(), static_cast<uid_t>(-1), Student), 0);
+    } else if (kind == u"their file") {
+      QCOMPARE(::chown(native.constData(), Student, Student), 0);
+    } else if (kind == u"open folder") {
+      QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
+    } else if (kind.endsWith(u"ACL") &&
+               !GrantWrite(kind == u"file ACL" ? m_file : m_dir->path(), Student)) {
+      QSKIP("no POSIX ACLs on this file system");
+    }
   }
   const std::optional<SettingsText> text = ReadSettingsFile(m_file);
   QCOMPARE(text.has_value(), read);
@@ -267,8 +356,23 @@ void SettingsFileTest::writes() {
   QFile written(m_file);
   QVERIFY(written.open(QIODevice::ReadOnly));
   QCOMPARE(written.readAll(), QByteArray(Existing).replace("\"old\"", "\"new,hash\""));
+  written.close();
+
+  // A link of root's in root's own folder is followed; a lock on the folder,
+  // which any user who can read it may take, makes the write wait for nothing.
+  const QString real = m_dir->filePath(QStringLiteral("real"));
+  QVERIFY(QDir().mkpath(real));
+  QVERIFY(QFile::link(real, m_dir->filePath(QStringLiteral("via"))));
+  const int folderLock = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY);
+  QCOMPARE(::flock(folderLock, LOCK_EX), 0);
+  const std::optional<QString> throughLink =
+      SetAnswer(m_dir->filePath(QStringLiteral("via/kinetics.conf")));
+  ::close(folderLock);
+  QVERIFY2(!throughLink, qPrintable(throughLink.value_or(QString())));
+  QVERIFY(ReadSettingsFile(real + QStringLiteral("/kinetics.conf")));
   QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-           (QStringList{QStringLiteral("kinetics.conf"), QStringLiteral("new")}));
+           (QStringList{QStringLiteral("kinetics.conf"), QStringLiteral("new"),
+                        QStringLiteral("real"), QStringLiteral("via")}));
 }
 
 void SettingsFileTest::hostileTargets_data() {
@@ -303,6 +407,29 @@ void SettingsFileTest::hostileTargets_data() {
                              << "No space left on device";
   QTest::addRow("failing sync") << "sync"
                                 << "Input/output error";
+  // A student's link in /tmp to a folder of root's: the write must not follow it.
+  QTest::addRow("student's link in a sticky folder")
+      << "student's link"
+      << "/sticky/kt is a symbolic link that belongs to another user";
+  QTest::addRow("root's link in a sticky folder")
+      << "root's link"
+      << "/sticky/kt is a symbolic link in a folder that others can write";
+  QTest::addRow("folder with an ACL granting a user write")
+      << "folder ACL"
+      << "can be written by the user with uid 65534 (its ACL says so)";
+  QTest::addRow("file with an ACL granting a user write")
+      << "file ACL"
+      << "can be written by the user with uid 65534 (its ACL says so)";
+  QTest::addRow("hard link") << "hard link"
+                             << "one of 2 hard links";
+  QTest::addRow("trailing slash") << "trailing slash"
+                                  << "names no file";
+  QTest::addRow("result over 64 KiB") << "would be large"
+                                      << "more than the 65536 that the program reads";
+  QTest::addRow("bytes changed on their way to the disk") << "changed"
+                                                          << "did not read back";
+  QTest::addRow("lock held by another writer for 10 s") << "lock held"
+                                                        << "has held the lock";
 }
 
 void SettingsFileTest::hostileTargets() {
@@ -313,7 +440,7 @@ void SettingsFileTest::hostileTargets() {
   WriteFile(rootOnly, "secret\n", 0600);
   QString target = m_file;
   const QByteArray native = QFile::encodeName(m_file);
-  WriteCalls calls = SystemWriteCalls();
+  WriteCalls calls = PrivateCalls();
 
   if (kind == u"symlink") {
     QVERIFY(QFile::link(rootOnly, m_file));
@@ -348,6 +475,49 @@ void SettingsFileTest::hostileTargets() {
   } else if (kind == u"long name") {
     target = m_dir->filePath(QString(250, u'k'));
     WriteFile(target, Existing);
+  } else if (kind.endsWith(u"link") && kind != u"hard link") {
+    const QString sticky = m_dir->filePath(QStringLiteral("sticky"));
+    const QString protectedFolder = m_dir->filePath(QStringLiteral("protected"));
+    QVERIFY(QDir().mkpath(sticky) && QDir().mkpath(protectedFolder));
+    QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+    WriteFile(protectedFolder + QStringLiteral("/kinetics.conf"), Existing);
+    const QByteArray link = QFile::encodeName(sticky + QStringLiteral("/kt"));
+    QCOMPARE(::symlink(QFile::encodeName(protectedFolder).constData(), link.constData()), 0);
+    if (kind == u"student's link") {
+      QCOMPARE(::lchown(link.constData(), Student, Student), 0);
+    }
+    target = sticky + QStringLiteral("/kt/kinetics.conf");
+  } else if (kind.endsWith(u"ACL")) {
+    WriteFile(m_file, Existing);
+    const QString open = m_dir->filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkpath(open));
+    if (kind == u"folder ACL") {
+      target = open + QStringLiteral("/kinetics.conf");
+    }
+    if (!GrantWrite(kind == u"folder ACL" ? open : m_file, Student)) {
+      QSKIP("no POSIX ACLs on this file system");
+    }
+  } else if (kind == u"hard link") {
+    WriteFile(m_file, Existing, 0600);
+    QCOMPARE(::link(native.constData(), QFile::encodeName(m_dir->filePath("other")).constData()),
+             0);
+  } else if (kind == u"trailing slash") {
+    WriteFile(m_file, Existing);
+    target = m_file + u'/';
+  } else if (kind == u"would be large") {
+    // Read as it is, but the longer value would take it past the limit.
+    WriteFile(m_file,
+              Existing + QByteArray(MaxSettingsFileBytes - Existing.size() - 2, ';') + '\n');
+  } else if (kind == u"changed") {
+    WriteFile(m_file, Existing);
+    calls.write = [](int fd, const void*, std::size_t size) {
+      return ::write(fd, QByteArray(static_cast<qsizetype>(size), ';').constData(), size);
+    };
+  } else if (kind == u"lock held") {
+    WriteFile(m_file, Existing);
+    const QByteArray lock = QFile::encodeName(calls.lockFolder + "/kinetics-set-password.lock");
+    m_heldLock = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QCOMPARE(::flock(m_heldLock, LOCK_EX), 0);
   } else if (kind == u"malformed") {
     WriteFile(m_file, "[General\nAnswerPassword=\"old\"\n");
   } else if (kind == u"large") {
@@ -361,6 +531,10 @@ void SettingsFileTest::hostileTargets() {
   const QStringList before = Snapshot(root, SnapshotTimes::Left);
 
   const std::optional<QString> problem = SetAnswer(target, calls);
+  if (m_heldLock >= 0) {
+    ::close(m_heldLock);
+    m_heldLock = -1;
+  }
 
   QVERIFY(problem);
   QVERIFY2(problem->contains(message), qPrintable(*problem));
@@ -396,21 +570,25 @@ void SettingsFileTest::deviceTarget() {
 
 void SettingsFileTest::leftoversAreRemoved() {
   WriteFile(m_file, Existing);
-  const QStringList stale{QStringLiteral(".kinetics.conf.new-k1ll3d00"),
-                          QStringLiteral("kinetics.conf.lock")};
-  for (const QString& name : stale) {
-    WriteFile(m_dir->filePath(name), "half\n");
+  const QString stale = m_dir->filePath(QStringLiteral(".kinetics.conf.new-k1ll3d00"));
+  WriteFile(stale, "half\n");
+  // Not the tool's own: another user's, another pattern, a lock of an earlier version.
+  const QStringList kept{
+      QStringLiteral(".other.new-k1ll3d00"), QStringLiteral(".kinetics.conf.new-k1ll3d00-mine"),
+      QStringLiteral(".kinetics.conf.new-5tudent0"), QStringLiteral("kinetics.conf.lock")};
+  for (const QString& name : kept) {
+    WriteFile(m_dir->filePath(name), "mine\n");
   }
-  const QString unrelated = m_dir->filePath(QStringLiteral(".other.new-k1ll3d00"));
-  WriteFile(unrelated, "mine\n");
+  QCOMPARE(::chown(QFile::encodeName(m_dir->filePath(kept.at(2))).constData(), Student, Student),
+           0);
 
   QVERIFY(SetAnswer(m_file, FullDisk()));
   QVERIFY(!SetAnswer(m_file));
 
-  for (const QString& name : stale) {
-    QVERIFY2(!QFileInfo::exists(m_dir->filePath(name)), qPrintable(name));
+  QVERIFY(!QFileInfo::exists(stale));
+  for (const QString& name : kept) {
+    QVERIFY2(QFileInfo::exists(m_dir->filePath(name)), qPrintable(name));
   }
-  QVERIFY(QFileInfo::exists(unrelated));
 }
 
 void SettingsFileTest::signalDuringTheWriteRemovesTheNewFile() {
@@ -418,7 +596,7 @@ void SettingsFileTest::signalDuringTheWriteRemovesTheNewFile() {
   const QStringList before = Snapshot(m_dir->path(), SnapshotTimes::Left);
   const pid_t child = ::fork();
   if (child == 0) {
-    WriteCalls calls = SystemWriteCalls();
+    WriteCalls calls = PrivateCalls();
     calls.write = [](int, const void*, std::size_t) -> ssize_t {
       ::raise(SIGTERM);
       return -1;
@@ -431,6 +609,36 @@ void SettingsFileTest::signalDuringTheWriteRemovesTheNewFile() {
   QVERIFY(WIFSIGNALED(status));
   QCOMPARE(WTERMSIG(status), SIGTERM);
   QCOMPARE(Snapshot(m_dir->path(), SnapshotTimes::Left), before);
+}
+
+// A student swapping a folder of theirs and a link to root's folder in /tmp
+// while root writes through it, as fast as they can: every write is refused
+// or lands in the student's own folder, never in root's.
+void SettingsFileTest::swappedLinkNeverRedirectsTheWrite() {
+  const QString sticky = m_dir->filePath(QStringLiteral("sticky"));
+  const QString protectedFolder = m_dir->filePath(QStringLiteral("protected"));
+  QVERIFY(QDir().mkpath(sticky + QStringLiteral("/kt")) && QDir().mkpath(protectedFolder));
+  QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+  WriteFile(protectedFolder + QStringLiteral("/kinetics.conf"), Existing);
+  const QByteArray folder = QFile::encodeName(sticky + QStringLiteral("/kt"));
+  const QByteArray link = QFile::encodeName(sticky + QStringLiteral("/link"));
+  QCOMPARE(::symlink(QFile::encodeName(protectedFolder).constData(), link.constData()), 0);
+  QCOMPARE(::lchown(link.constData(), Student, Student), 0);
+  const QStringList before = Snapshot(protectedFolder, SnapshotTimes::Kept);
+
+  std::atomic<bool> done = false;
+  std::thread student([&] {
+    while (!done) {
+      ::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+    }
+  });
+  for (int run = 0; run < 300; ++run) {
+    static_cast<void>(SetAnswer(sticky + QStringLiteral("/kt/kinetics.conf")));
+  }
+  done = true;
+  student.join();
+
+  QCOMPARE(Snapshot(protectedFolder, SnapshotTimes::Kept), before);
 }
 
 QTEST_GUILESS_MAIN(SettingsFileTest)
