@@ -10,6 +10,9 @@ naming a fresh folder (tests/journal/run-on-screen sets it all up).
   readonly  the state folder is read-only: one message, the work goes on
   full      the file system fills up in the middle of a run: one message
             after the reading it could not keep, and the work goes on
+  copies    a second copy started while the first runs is offered nothing;
+            killed, each copy's work is offered on its own, the last
+            changed first
 """
 
 import glob
@@ -299,9 +302,51 @@ def full(program_path):
     check("full: the program ends in order", program.end() == 0)
 
 
+def question(program):
+    box = program.box()
+    text = program.box_text(box) if box else ""
+    if box:
+        program.answer(box, "Да")
+    return text
+
+
+def copies(program_path):
+    first = Program(program_path)
+    lab = first.open_lab()
+    lab.start("300")
+    lab.record(1)
+    lab.reset()
+    lab.start("305")
+    lab.record(1)
+    second = Program(program_path)
+    check("copies: the second copy is offered nothing while the first runs",
+          second.box(1.0) is None)
+    lab = second.open_lab()
+    lab.start("350")
+    lab.record(1)
+    first.end(signal.SIGKILL)
+    second.end(signal.SIGKILL)
+
+    third = Program(program_path)
+    text = question(third)
+    check("copies: the last changed work is offered first", text.endswith("(1 опыт)?"),
+          repr(text))
+    fourth = Program(program_path)
+    text = question(fourth)
+    check("copies: the other is offered to the next copy", text.endswith("(2 опыта)?"),
+          repr(text))
+    fourth.end()
+    third.end()
+    with sqlite3.connect(f"file:{JOURNAL}?mode=ro", uri=True) as db:
+        works = db.execute("SELECT count(*) FROM work WHERE archived = 0 AND id IN "
+                           "(SELECT work FROM reading)").fetchone()[0]
+    check("copies: both works kept, neither archived", works == 2, str(works))
+
+
 def main():
     scenario, program = sys.argv[1], sys.argv[2]
-    {"kill": kill, "broken": broken, "readonly": readonly, "full": full}[scenario](program)
+    {"kill": kill, "broken": broken, "readonly": readonly, "full": full,
+     "copies": copies}[scenario](program)
     print(f"{len(failures)} failed" if failures else "all passed")
     return 1 if failures else 0
 
