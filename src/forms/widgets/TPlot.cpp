@@ -147,6 +147,60 @@ QRectF PlotFrame(QPainter& painter, const QRectF& area, const kinetics::Plot& pl
   return FrameIn(m, area, plot, legendHeight);
 }
 
+namespace {
+
+// Where one tick of an axis goes: its grid line across the frame, its mark
+// outside the frame, and the box of its number.
+struct Tick {
+  QLineF grid, mark;
+  QRectF label;
+  Qt::Alignment alignment;
+};
+
+Tick TimeTick(const Metrics& m, const QRectF& frame, double x, double labelWidth) {
+  return {QLineF(x, frame.top(), x, frame.bottom()),
+          QLineF(x, frame.bottom(), x, frame.bottom() + m.tick()),
+          QRectF(x - labelWidth / 2, frame.bottom() + m.tick(), labelWidth, m.line()),
+          Qt::AlignCenter};
+}
+
+Tick ValueTick(const Metrics& m, const QRectF& area, const QRectF& frame, double y) {
+  return {QLineF(frame.left(), y, frame.right(), y),
+          QLineF(frame.left() - m.tick(), y, frame.left(), y),
+          QRectF(area.left(), y - m.line() / 2, frame.left() - m.tick() - m.gap() / 2 - area.left(),
+                 m.line()),
+          Qt::AlignRight | Qt::AlignVCenter};
+}
+
+void DrawTick(QPainter& painter, const Tick& tick, const QString& label, const QPen& gridPen,
+              const QPen& inkPen) {
+  painter.setPen(gridPen);
+  painter.drawLine(tick.grid);
+  painter.setPen(inkPen);
+  painter.drawLine(tick.mark);
+  painter.drawText(tick.label, tick.alignment, label);
+}
+
+// The value's title above the frame, the time's under its numbers, the notes
+// below them.
+void DrawTitles(QPainter& painter, const Metrics& m, const QRectF& area, const QRectF& frame,
+                const kinetics::Plot& plot) {
+  painter.drawText(QRectF(area.left() + m.gap(), frame.top() - m.gap() - m.line(),
+                          area.width() - 2 * m.gap(), m.line()),
+                   Qt::AlignLeft | Qt::AlignVCenter, PlotTexts::ValueAxisTitle(plot.view));
+  painter.drawText(
+      QRectF(frame.left(), frame.bottom() + m.tick() + m.line(), frame.width(), m.line()),
+      Qt::AlignRight | Qt::AlignVCenter, PlotTexts::TimeAxisTitle());
+  for (std::size_t i = 0; i < plot.notes.size(); ++i) {
+    painter.drawText(QRectF(area.left() + m.gap(),
+                            frame.bottom() + m.tick() + (2 + static_cast<double>(i)) * m.line(),
+                            area.width() - 2 * m.gap(), m.line()),
+                     Qt::AlignLeft | Qt::AlignVCenter, PlotTexts::Note(plot.notes[i]));
+  }
+}
+
+} // namespace
+
 void PaintPlot(QPainter& painter, const QRectF& area, const kinetics::Plot& plot,
                const std::vector<kinetics::PlotSeries>& series) {
   painter.save();
@@ -163,44 +217,20 @@ void PaintPlot(QPainter& painter, const QRectF& area, const kinetics::Plot& plot
   const QPen inkPen(Qt::black, m.pen());
   painter.setBrush(Qt::NoBrush);
 
-  // Grid and ticks at the tick values, numbers beside them.
   for (std::size_t i = 0; i < plot.timeAxis.ticks.size(); ++i) {
-    const double x = at(plot.timeAxis.ticks[i], 0).x();
-    painter.setPen(gridPen);
-    painter.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
-    painter.setPen(inkPen);
-    painter.drawLine(QPointF(x, frame.bottom()), QPointF(x, frame.bottom() + m.tick()));
     const QString label = Text(plot.timeAxis.labels[i]);
-    const double width = m.font.horizontalAdvance(label);
-    painter.drawText(QRectF(x - width / 2, frame.bottom() + m.tick(), width, m.line()),
-                     Qt::AlignCenter, label);
+    const double x = at(plot.timeAxis.ticks[i], 0).x();
+    DrawTick(painter, TimeTick(m, frame, x, m.font.horizontalAdvance(label)), label, gridPen,
+             inkPen);
   }
   for (std::size_t i = 0; i < plot.valueAxis.ticks.size(); ++i) {
     const double y = at(0, plot.valueAxis.ticks[i]).y();
-    painter.setPen(gridPen);
-    painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
-    painter.setPen(inkPen);
-    painter.drawLine(QPointF(frame.left() - m.tick(), y), QPointF(frame.left(), y));
-    const QRectF box(area.left(), y - m.line() / 2,
-                     frame.left() - m.tick() - m.gap() / 2 - area.left(), m.line());
-    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, Text(plot.valueAxis.labels[i]));
+    DrawTick(painter, ValueTick(m, area, frame, y), Text(plot.valueAxis.labels[i]), gridPen,
+             inkPen);
   }
   painter.setPen(inkPen);
   painter.drawRect(frame);
-
-  // Axis titles: the value's above the frame, the time's under its numbers.
-  painter.drawText(QRectF(area.left() + m.gap(), frame.top() - m.gap() - m.line(),
-                          area.width() - 2 * m.gap(), m.line()),
-                   Qt::AlignLeft | Qt::AlignVCenter, PlotTexts::ValueAxisTitle(plot.view));
-  painter.drawText(
-      QRectF(frame.left(), frame.bottom() + m.tick() + m.line(), frame.width(), m.line()),
-      Qt::AlignRight | Qt::AlignVCenter, PlotTexts::TimeAxisTitle());
-  for (std::size_t i = 0; i < plot.notes.size(); ++i) {
-    painter.drawText(QRectF(area.left() + m.gap(),
-                            frame.bottom() + m.tick() + (2 + static_cast<double>(i)) * m.line(),
-                            area.width() - 2 * m.gap(), m.line()),
-                     Qt::AlignLeft | Qt::AlignVCenter, PlotTexts::Note(plot.notes[i]));
-  }
+  DrawTitles(painter, m, area, frame, plot);
 
   painter.setRenderHint(QPainter::Antialiasing);
   for (std::size_t s = 0; s < legend.size(); ++s) {
