@@ -70,6 +70,74 @@ std::optional<long double> ExtendedMagnitude(const ScannedNumber& number) {
   return value;
 }
 
+// A value's 18 significant digits, rounded to nearest, and its power of ten.
+struct DecimalDigits {
+  std::array<int, 18> digits{};
+  int exponent = 0;
+};
+
+// The digits a concentration is written with, and the one after them that
+// rounds them.
+constexpr std::size_t WrittenDigits = 12;
+
+std::optional<DecimalDigits> EighteenDigits(double magnitude) {
+  // "d.ddddddddddddddddde±x"
+  std::array<char, 40> buffer{};
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                          std::chars_format::scientific, 17);
+  if (error != std::errc{}) {
+    return std::nullopt;
+  }
+  const std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  const std::size_t exponentAt = scientific.find('e');
+  DecimalDigits result;
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < exponentAt; ++k) {
+    if (IsDigit(scientific[k])) {
+      result.digits[count++] = scientific[k] - '0';
+    }
+  }
+  std::from_chars(scientific.data() + exponentAt + 1 + (scientific[exponentAt + 1] == '+'),
+                  scientific.data() + scientific.size(), result.exponent);
+  return result;
+}
+
+// Half up at the first digit not written; a carry out of the first digit
+// makes it 1 and raises the exponent.
+void RoundToWritten(DecimalDigits& number) {
+  if (number.digits[WrittenDigits] < 5) {
+    return;
+  }
+  std::size_t k = WrittenDigits;
+  while (k > 0 && number.digits[k - 1] == 9) {
+    number.digits[--k] = 0;
+  }
+  if (k == 0) {
+    number.digits[0] = 1;
+    ++number.exponent;
+  } else {
+    ++number.digits[k - 1];
+  }
+}
+
+// "d.dddddddddddE+dd" with the locale separator; three exponent digits from 100 on.
+std::string Written(const DecimalDigits& number) {
+  std::string text;
+  text += static_cast<char>('0' + number.digits[0]);
+  text += decimalSeparator;
+  for (std::size_t k = 1; k < WrittenDigits; ++k) {
+    text += static_cast<char>('0' + number.digits[k]);
+  }
+  text += 'E';
+  text += number.exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(number.exponent);
+  if (magnitude < 10) {
+    text += '0';
+  }
+  text += Decimal(magnitude);
+  return text;
+}
+
 } // namespace
 
 char LocaleDecimalSeparator() { return decimalSeparator; }
@@ -110,61 +178,12 @@ std::string FormatConcentration(double value) {
   if (std::isinf(value)) {
     return value < 0 ? "-INF" : "INF";
   }
-
-  std::string text;
-  if (value < 0) {
-    text += '-';
-    value = -value;
-  }
-
-  // 18 significant digits rounded to nearest: "d.ddddddddddddddddde±x".
-  std::array<char, 40> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::scientific, 17);
-  if (error != std::errc{}) {
+  std::optional<DecimalDigits> digits = EighteenDigits(std::abs(value));
+  if (!digits) {
     return "NAN";
   }
-  const std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  const std::size_t exponentAt = scientific.find('e');
-
-  std::array<int, 18> digits{};
-  std::size_t count = 0;
-  for (std::size_t k = 0; k < exponentAt; ++k) {
-    if (IsDigit(scientific[k])) {
-      digits[count++] = scientific[k] - '0';
-    }
-  }
-  int exponent = 0;
-  std::from_chars(scientific.data() + exponentAt + 1 + (scientific[exponentAt + 1] == '+'),
-                  scientific.data() + scientific.size(), exponent);
-
-  constexpr std::size_t Written = 12;
-  if (digits[Written] >= 5) {
-    std::size_t k = Written;
-    while (k > 0 && digits[k - 1] == 9) {
-      digits[--k] = 0;
-    }
-    if (k == 0) {
-      digits[0] = 1;
-      ++exponent;
-    } else {
-      ++digits[k - 1];
-    }
-  }
-
-  text += static_cast<char>('0' + digits[0]);
-  text += decimalSeparator;
-  for (std::size_t k = 1; k < Written; ++k) {
-    text += static_cast<char>('0' + digits[k]);
-  }
-  text += 'E';
-  text += exponent < 0 ? '-' : '+';
-  const int magnitude = std::abs(exponent);
-  if (magnitude < 10) {
-    text += '0';
-  }
-  text += Decimal(magnitude);
-  return text;
+  RoundToWritten(*digits);
+  return (value < 0 ? "-" : "") + Written(*digits);
 }
 
 std::string FormatSeconds(int seconds) { return Decimal(seconds); }
