@@ -3,26 +3,19 @@
 
 namespace kinetics {
 
+namespace {
+
+// The items the two groups share: the first two, whose values are their places.
+bool IsSharedItem(int radioIndex) { return radioIndex == 0 || radioIndex == 1; }
+
+} // namespace
+
 Catalyst CatalystOf(int radioIndex) {
-  switch (radioIndex) {
-  case 0:
-    return Catalyst::Without;
-  case 1:
-    return Catalyst::With;
-  default:
-    return Catalyst::NotChosen;
-  }
+  return IsSharedItem(radioIndex) ? static_cast<Catalyst>(radioIndex) : Catalyst::NotChosen;
 }
 
 Order OrderOf(int radioIndex) {
-  switch (radioIndex) {
-  case 0:
-    return Order::First;
-  case 1:
-    return Order::Second;
-  default:
-    return Order::Random;
-  }
+  return IsSharedItem(radioIndex) ? static_cast<Order>(radioIndex) : Order::Random;
 }
 
 int ReactionOrderOf(Order order) {

@@ -74,6 +74,16 @@ bool Within(double typed, double truth, double tolerance) {
   return std::abs(typed - truth) <= tolerance * std::abs(truth);
 }
 
+// Keeps a judged attempt, `left` attempts having been open before it, and
+// answers its verdict.
+CheckResult Keep(RunLog& log, CheckAttempt attempt, std::string_view typed, bool right, int left) {
+  attempt.typedText = std::string(typed);
+  attempt.correct = right;
+  attempt.attempt = AttemptsPerCheck - left + 1;
+  log.AddCheck(std::move(attempt));
+  return {right ? CheckOutcome::Right : CheckOutcome::Wrong, left - 1};
+}
+
 } // namespace
 
 std::optional<double> ReadTypedNumber(std::string_view text) {
@@ -129,17 +139,13 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
     return {CheckOutcome::Unreadable, left};
   }
 
-  const bool right = entry->model.reactionOrder == ReactionOrderOf(claimed) &&
-                     Within(*k, entry->model.rateConstant, RateConstantTolerance);
   CheckAttempt attempt;
   attempt.kind = CheckKind::RateConstant;
   attempt.run = run;
   attempt.claimedOrder = claimed;
-  attempt.typedText = std::string(typed);
-  attempt.correct = right;
-  attempt.attempt = AttemptsPerCheck - left + 1;
-  log.AddCheck(std::move(attempt));
-  return {right ? CheckOutcome::Right : CheckOutcome::Wrong, left - 1};
+  const bool right = entry->model.reactionOrder == ReactionOrderOf(claimed) &&
+                     Within(*k, entry->model.rateConstant, RateConstantTolerance);
+  return Keep(log, std::move(attempt), typed, right, left);
 }
 
 std::string ShownValue(const CheckAttempt& attempt) {
@@ -169,16 +175,12 @@ CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
     return {CheckOutcome::Unreadable, left};
   }
 
-  const bool right = Within(*energy, first->model.activationEnergy, ActivationEnergyTolerance);
   CheckAttempt attempt;
   attempt.kind = CheckKind::ActivationEnergy;
   attempt.run = firstRun;
   attempt.secondRun = secondRun;
-  attempt.typedText = std::string(typed);
-  attempt.correct = right;
-  attempt.attempt = AttemptsPerCheck - left + 1;
-  log.AddCheck(std::move(attempt));
-  return {right ? CheckOutcome::Right : CheckOutcome::Wrong, left - 1};
+  const bool right = Within(*energy, first->model.activationEnergy, ActivationEnergyTolerance);
+  return Keep(log, std::move(attempt), typed, right, left);
 }
 
 } // namespace kinetics
