@@ -23,6 +23,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <QTranslator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,6 +60,19 @@ int Refuse(const QString& reason) {
 int RefuseUsage(const QString& reason) {
   Say(stderr, QStringLiteral("kinetics-set-password: %1\n").arg(reason) + kinetics::UsageText());
   return WrongUsage;
+}
+
+// The tool speaks its locale's language, as command-line tools do: Russian
+// for a ru* locale, English for any other. The first of LC_ALL, LC_MESSAGES
+// and LANG that is set decides, as for messages everywhere.
+bool SpeaksRussian() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const QByteArray locale = qgetenv(name);
+    if (!locale.isEmpty()) {
+      return locale.startsWith("ru");
+    }
+  }
+  return false;
 }
 
 QString HelpText() {
@@ -392,6 +406,10 @@ int StoreHash(const QString& file, const QString& value) {
 int main(int argc, char** argv) {
   OpenMissingStandardStreams();
   const QCoreApplication application(argc, argv);
+  QTranslator russian;
+  if (SpeaksRussian() && russian.load(QStringLiteral(":/i18n/kinetics-set-password_ru.qm"))) {
+    QCoreApplication::installTranslator(&russian);
+  }
   const std::variant<kinetics::Options, QString> read =
       kinetics::ReadOptions(QCoreApplication::arguments());
   if (const QString* wrong = std::get_if<QString>(&read)) {

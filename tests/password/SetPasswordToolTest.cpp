@@ -267,6 +267,8 @@ class SetPasswordToolTest : public QObject {
   Q_OBJECT
 
 private slots:
+  void speaksTheLocalesLanguage_data();
+  void speaksTheLocalesLanguage();
   void setsThePassword_data();
   void setsThePassword();
   void keepsTheRestOfTheFile();
@@ -1227,6 +1229,42 @@ void SetPasswordToolTest::echoAfterSignals() {
     QVERIFY2(outcome.screen.endsWith("New password: \r\n"), qPrintable(screen));
     QVERIFY(!QFileInfo::exists(file));
   }
+}
+
+// Russian for a ru* locale, English for any other; the first of LC_ALL,
+// LC_MESSAGES and LANG that is set decides.
+void SetPasswordToolTest::speaksTheLocalesLanguage_data() {
+  QTest::addColumn<QStringList>("locale"); // NAME=VALUE, the others unset
+  QTest::addColumn<QByteArray>("reason");
+
+  const QByteArray russian = "kinetics-set-password: --language требует en или ru\n";
+  const QByteArray english = "kinetics-set-password: --language needs en or ru\n";
+  QTest::addRow("Russian LANG") << QStringList{"LANG=ru_RU.UTF-8"} << russian;
+  QTest::addRow("English LANG") << QStringList{"LANG=en_GB.UTF-8"} << english;
+  QTest::addRow("no locale at all") << QStringList{} << english;
+  QTest::addRow("LC_MESSAGES before LANG")
+      << QStringList{"LANG=en_US.UTF-8", "LC_MESSAGES=ru_RU.UTF-8"} << russian;
+  QTest::addRow("LC_ALL before both")
+      << QStringList{"LANG=ru_RU.UTF-8", "LC_MESSAGES=ru_RU.UTF-8", "LC_ALL=C"} << english;
+  QTest::addRow("Ukrainian is not Russian") << QStringList{"LANG=uk_UA.UTF-8"} << english;
+}
+
+void SetPasswordToolTest::speaksTheLocalesLanguage() {
+  QFETCH(QStringList, locale);
+  QFETCH(QByteArray, reason);
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  for (const QString& setting : locale) {
+    environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+  }
+  const Outcome outcome =
+      RunTool({QStringLiteral("--language"), QStringLiteral("de")}, {}, environment);
+  QCOMPARE(outcome.exitCode, 2);
+  QCOMPARE(outcome.err.left(outcome.err.indexOf('\n') + 1), reason);
+  QCOMPARE(outcome.out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SetPasswordToolTest)
