@@ -307,6 +307,9 @@ void Journal::Housekeep(std::int64_t now) {
   if (m_offered != 0) {
     OfferedWork offer;
     offer.content = ReadWork(m_offered);
+    if (offer.content.runs.empty()) { // readings of no run
+      Unreadable();
+    }
     offer.begun = offer.content.runs.front().start;
     offer.runCount = static_cast<int>(offer.content.runs.size());
     m_offeredWritten =

@@ -274,45 +274,46 @@ TEST_P(BrokenJournal, IsMovedAsideAndANewOneBegins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenJournal,
-    ::testing::Values(BrokenCase{"truncated",
-                                 [](const std::string& journal) {
-                                   ExecuteOn(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
-                                   std::filesystem::resize_file(
-                                       journal, std::filesystem::file_size(journal) / 2);
-                                 }},
-                      BrokenCase{"random_bytes",
-                                 [](const std::string& journal) {
-                                   std::mt19937 random(23);
-                                   std::string bytes(8192, '\0');
-                                   for (char& byte : bytes) {
-                                     byte = static_cast<char>(random());
-                                   }
-                                   std::filesystem::remove(journal + "-wal");
-                                   WriteFile(journal, bytes);
-                                 }},
-                      BrokenCase{"another_programs_file",
-                                 [](const std::string& journal) {
-                                   std::filesystem::remove(journal);
-                                   std::filesystem::remove(journal + "-wal");
-                                   WriteFile(journal, "");
-                                   ExecuteOn(journal,
-                                             "CREATE TABLE notes (text TEXT);"
-                                             "INSERT INTO notes VALUES ('a shopping list')");
-                                 }},
-                      BrokenCase{"newer_schema",
-                                 [](const std::string& journal) {
-                                   ExecuteOn(journal, "PRAGMA user_version = " +
-                                                          std::to_string(SchemaVersion + 1));
-                                 }},
-                      BrokenCase{"damaged_page",
-                                 [](const std::string& journal) {
-                                   ExecuteOn(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
-                                   std::string bytes = ReadFile(journal);
-                                   for (std::size_t i = 4096 + 16; i < 4096 + 200; ++i) {
-                                     bytes[i] = '\x7f';
-                                   }
-                                   WriteFile(journal, bytes);
-                                 }}),
+    ::testing::Values(
+        BrokenCase{"truncated",
+                   [](const std::string& journal) {
+                     ExecuteOn(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
+                     std::filesystem::resize_file(journal, std::filesystem::file_size(journal) / 2);
+                   }},
+        BrokenCase{"random_bytes",
+                   [](const std::string& journal) {
+                     std::mt19937 random(23);
+                     std::string bytes(8192, '\0');
+                     for (char& byte : bytes) {
+                       byte = static_cast<char>(random());
+                     }
+                     std::filesystem::remove(journal + "-wal");
+                     WriteFile(journal, bytes);
+                   }},
+        BrokenCase{"another_programs_file",
+                   [](const std::string& journal) {
+                     std::filesystem::remove(journal);
+                     std::filesystem::remove(journal + "-wal");
+                     WriteFile(journal, "");
+                     ExecuteOn(journal, "CREATE TABLE notes (text TEXT);"
+                                        "INSERT INTO notes VALUES ('a shopping list')");
+                   }},
+        BrokenCase{"readings_without_their_run",
+                   [](const std::string& journal) { ExecuteOn(journal, "DELETE FROM run"); }},
+        BrokenCase{"newer_schema",
+                   [](const std::string& journal) {
+                     ExecuteOn(journal,
+                               "PRAGMA user_version = " + std::to_string(SchemaVersion + 1));
+                   }},
+        BrokenCase{"damaged_page",
+                   [](const std::string& journal) {
+                     ExecuteOn(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
+                     std::string bytes = ReadFile(journal);
+                     for (std::size_t i = 4096 + 16; i < 4096 + 200; ++i) {
+                       bytes[i] = '\x7f';
+                     }
+                     WriteFile(journal, bytes);
+                   }}),
     CaseName());
 
 TEST_F(JournalTest, ABrokenJournalOfTheSameDayIsKeptBesideTheFirst) {
