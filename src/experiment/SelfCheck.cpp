@@ -40,11 +40,25 @@ NumberGrammar TypedNumberGrammar() {
 
 // A typed number for the protocol, as "1,80E-03" with the locale's separator
 // and the digits the student wrote, so the teacher reads what was checked.
-std::string ShownNumber(std::string_view typed, double value) {
-  const std::optional<ScannedNumber> number = ScanNumber(typed, TypedNumberGrammar());
-  const int digits =
-      std::clamp(number ? SignificantDigits(*number) : 0, MinimumShownDigits, MaximumShownDigits);
+std::string ShownNumber(const ScannedNumber& typed, double value) {
+  const int digits = std::clamp(SignificantDigits(typed), MinimumShownDigits, MaximumShownDigits);
   return FormatNumber(value, std::chars_format::scientific, digits - 1);
+}
+
+// The value of a scanned number, correctly rounded; nullopt for one that is
+// not finite and greater than 0, which neither k nor E can be.
+std::optional<double> ValueOf(const ScannedNumber& number) {
+  const std::string& plain = number.plain;
+  const OwnFloatingPointSettings floatingPoint;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (error != std::errc{} || end != plain.data() + plain.size()) {
+    return std::nullopt; // out of range: beyond any double, or below the smallest
+  }
+  if (!std::isfinite(value) || !(value > 0.0)) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 const RunEntry* CheckableRun(const RunLog& log, int number) {
@@ -88,20 +102,7 @@ CheckResult Keep(RunLog& log, CheckAttempt attempt, std::string_view typed, bool
 
 std::optional<double> ReadTypedNumber(std::string_view text) {
   const std::optional<ScannedNumber> number = ScanNumber(text, TypedNumberGrammar());
-  if (!number) {
-    return std::nullopt;
-  }
-  const std::string& plain = number->plain;
-  const OwnFloatingPointSettings floatingPoint;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (error != std::errc{} || end != plain.data() + plain.size()) {
-    return std::nullopt; // out of range: beyond any double, or below the smallest
-  }
-  if (!std::isfinite(value) || !(value > 0.0)) {
-    return std::nullopt;
-  }
-  return value;
+  return number ? ValueOf(*number) : std::nullopt;
 }
 
 std::vector<RunChoice> CheckableRuns(const RunLog& log) {
@@ -149,8 +150,9 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
 }
 
 std::string ShownValue(const CheckAttempt& attempt) {
-  const std::optional<double> value = ReadTypedNumber(attempt.typedText);
-  return value ? ShownNumber(attempt.typedText, *value) : attempt.typedText;
+  const std::optional<ScannedNumber> number = ScanNumber(attempt.typedText, TypedNumberGrammar());
+  const std::optional<double> value = number ? ValueOf(*number) : std::nullopt;
+  return value ? ShownNumber(*number, *value) : attempt.typedText;
 }
 
 CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
