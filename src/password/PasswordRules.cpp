@@ -2,6 +2,7 @@
 #include "password/PasswordRules.h"
 
 #include "password/Sodium.h"
+#include "password/ToolText.h"
 
 #include <QChar>
 
@@ -117,30 +118,30 @@ QString Describe(const PasswordProblem& problem) {
                            .arg(static_cast<unsigned>(problem.character), 4, 16, QChar(u'0'))
                            .toUpper();
   const auto at = [&](const QString& what) {
-    return QStringLiteral("character %1 of the password is %2 (%3), which the program's "
-                          "password box cannot type")
+    return ToolText::tr("character %1 of the password is %2 (%3), which the program's "
+                        "password box cannot type")
         .arg(problem.position)
         .arg(what, code);
   };
   switch (problem.kind) {
   case Kind::Empty:
-    return QStringLiteral("the password is empty");
+    return ToolText::tr("the password is empty");
   case Kind::NotUtf8:
-    return QStringLiteral("the password is not valid UTF-8 text");
+    return ToolText::tr("the password is not valid UTF-8 text");
   case Kind::TooLong:
-    return QStringLiteral("password too long: more than %1 bytes").arg(Secret::MaxBytes);
+    return ToolText::tr("password too long: more than %1 bytes").arg(Secret::MaxBytes);
   case Kind::ControlCharacter:
-    return at(QStringLiteral("a control character"));
+    return at(ToolText::tr("a control character"));
   case Kind::FormatCharacter:
-    return at(QStringLiteral("an invisible format character"));
+    return at(ToolText::tr("an invisible format character"));
   case Kind::LineSeparator:
-    return at(QStringLiteral("a line or paragraph separator"));
+    return at(ToolText::tr("a line or paragraph separator"));
   case Kind::UnassignedOrPrivate:
-    return at(QStringLiteral("an unassigned or private-use character"));
+    return at(ToolText::tr("an unassigned or private-use character"));
   case Kind::LowerCase:
     break;
   }
-  return QStringLiteral(
+  return ToolText::tr(
              "character %1 of the password is a lower-case letter (one that changes when "
              "upper-cased), which the program's password box can never produce: it turns "
              "letters into capitals as they are typed. Use capitals, digits and symbols only")
@@ -194,13 +195,13 @@ QString StrengthWarning(double bits, double secondsPerHash, unsigned cores) {
   const double candidates = std::exp2(bits);
   QString reach;
   if (perWeek >= candidates) {
-    reach = QStringLiteral("tries every one of them in about %1 days, less than a week")
+    reach = ToolText::tr("tries every one of them in about %1 days, less than a week")
                 .arg(QString::number(candidates / perWeek * 7, 'f', 1));
   } else {
-    reach = QStringLiteral("tries one in %1 of them in a week")
+    reach = ToolText::tr("tries one in %1 of them in a week")
                 .arg(QString::number(std::ceil(candidates / perWeek), 'f', 0));
   }
-  return QStringLiteral(
+  return ToolText::tr(
              "warning: this password is worth about %1 bits. Its hash can be read by every "
              "user, and one computer like this one (%2 cores, %3 s a hash) %4. "
              "kinetics-set-password --generate draws one of 60 bits.")

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "password/PathWalk.h"
 
+#include "password/ToolText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -89,7 +91,7 @@ QList<QByteArray> Components(const QByteArray& path) {
 }
 
 std::optional<QString> Refusing(const QString& file, const QString& why) {
-  return QStringLiteral("refusing to write %1: %2").arg(file, why);
+  return ToolText::tr("refusing to write %1: %2").arg(file, why);
 }
 
 // The kernel's rule for links in shared folders, applied here whatever the
@@ -99,18 +101,18 @@ std::optional<QString> LinkProblem(int folder, const QString& file, const QByteA
                                    const struct stat& link) {
   const uid_t us = ::geteuid();
   if (link.st_uid != 0 && link.st_uid != us) {
-    return Refusing(file, QStringLiteral("%1 is a symbolic link that belongs to another user "
-                                         "(uid %2)")
+    return Refusing(file, ToolText::tr("%1 is a symbolic link that belongs to another user "
+                                       "(uid %2)")
                               .arg(Decoded(here))
                               .arg(link.st_uid));
   }
   struct stat info {};
   if (::fstat(folder, &info) != 0) {
-    return QStringLiteral("cannot reach %1: %2").arg(Decoded(here), ErrnoText(errno));
+    return ToolText::tr("cannot reach %1: %2").arg(Decoded(here), ErrnoText(errno));
   }
   if (OthersCanWrite(folder, info, us, QString(), false)) {
-    return Refusing(file, QStringLiteral("%1 is a symbolic link in a folder that others can "
-                                         "write")
+    return Refusing(file, ToolText::tr("%1 is a symbolic link in a folder that others can "
+                                       "write")
                               .arg(Decoded(here)));
   }
   return std::nullopt;
@@ -130,11 +132,11 @@ std::optional<QString> Enter(Descriptor folder, const QString& file, const QByte
                              bool stickyIsEnough, WalkedFolder& walked) {
   struct stat info {};
   if (::fstat(folder.get(), &info) != 0) {
-    return QStringLiteral("cannot reach %1: %2").arg(Decoded(here), ErrnoText(errno));
+    return ToolText::tr("cannot reach %1: %2").arg(Decoded(here), ErrnoText(errno));
   }
   if (auto problem =
           OthersCanWrite(folder.get(), info, ::geteuid(),
-                         QStringLiteral("the folder %1").arg(Decoded(here)), stickyIsEnough)) {
+                         ToolText::tr("the folder %1").arg(Decoded(here)), stickyIsEnough)) {
     return Refusing(file, *problem);
   }
   walked.folders.push_back(std::move(folder));
@@ -146,20 +148,18 @@ std::optional<QString> Enter(Descriptor folder, const QString& file, const QByte
 std::optional<QString> OthersCanWrite(int fd, const struct stat& info, uid_t trusted,
                                       const QString& what, bool stickyIsEnough) {
   if (info.st_uid != 0 && info.st_uid != trusted) {
-    return QStringLiteral("%1 belongs to another user (uid %2), who could replace it")
+    return ToolText::tr("%1 belongs to another user (uid %2), who could replace it")
         .arg(what)
         .arg(info.st_uid);
   }
   if ((info.st_mode & S_IWOTH) != 0 &&
       !(stickyIsEnough && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0)) {
-    return QStringLiteral("%1 can be written by every user (mode %2)")
-        .arg(what, Octal(info.st_mode));
+    return ToolText::tr("%1 can be written by every user (mode %2)").arg(what, Octal(info.st_mode));
   }
   int error = 0;
   const std::optional<QList<AclEntry>> acl = AccessAcl(fd, error);
   if (!acl) {
-    return QStringLiteral("cannot read the access list (ACL) of %1: %2")
-        .arg(what, ErrnoText(error));
+    return ToolText::tr("cannot read the access list (ACL) of %1: %2").arg(what, ErrnoText(error));
   }
   // With an ACL, the mode's group bits are its mask; the owning group's own
   // permissions are in the ACL.
@@ -175,17 +175,17 @@ std::optional<QString> OthersCanWrite(int fd, const struct stat& info, uid_t tru
     if (entry.tag == GroupObject) {
       groupWrites = writes;
     } else if (entry.tag == NamedUser && writes && entry.id != 0 && entry.id != trusted) {
-      return QStringLiteral("%1 can be written by the user with uid %2 (its ACL says so)")
+      return ToolText::tr("%1 can be written by the user with uid %2 (its ACL says so)")
           .arg(what)
           .arg(entry.id);
     } else if (entry.tag == NamedGroup && writes && entry.id != 0) {
-      return QStringLiteral("%1 can be written by the group with gid %2 (its ACL says so)")
+      return ToolText::tr("%1 can be written by the group with gid %2 (its ACL says so)")
           .arg(what)
           .arg(entry.id);
     }
   }
   if (groupWrites && info.st_gid != 0) {
-    return QStringLiteral("%1 can be written by the group with gid %2 (mode %3)")
+    return ToolText::tr("%1 can be written by the group with gid %2 (mode %3)")
         .arg(what)
         .arg(info.st_gid)
         .arg(Octal(info.st_mode));
@@ -198,7 +198,7 @@ std::optional<QString> WalkToFolder(const QString& file, WalkedFolder& walked) {
   const QByteArray given = QFile::encodeName(file);
   const QByteArray last = given.split('/').last();
   if (given.isEmpty() || last.isEmpty() || last == "." || last == "..") {
-    return QStringLiteral("%1 names no file: a settings file's name may not end in /, . or ..")
+    return ToolText::tr("%1 names no file: a settings file's name may not end in /, . or ..")
         .arg(file);
   }
   QList<QByteArray> pending = Components(
@@ -230,7 +230,7 @@ std::optional<QString> WalkToFolder(const QString& file, WalkedFolder& walked) {
       if (!exists && errno == ENOENT) {
         walked.missing = QList<QByteArray>{part} + pending;
         if (walked.missing.contains("..")) {
-          return QStringLiteral("cannot write %1: %2 does not exist").arg(file, Decoded(here));
+          return ToolText::tr("cannot write %1: %2 does not exist").arg(file, Decoded(here));
         }
         break;
       }
@@ -241,7 +241,7 @@ std::optional<QString> WalkToFolder(const QString& file, WalkedFolder& walked) {
         QByteArray target(PATH_MAX, '\0');
         const ssize_t size = ::readlinkat(top, part.constData(), target.data(), PATH_MAX);
         if (size <= 0 || ++links > 40) {
-          return QStringLiteral("cannot reach %1: %2")
+          return ToolText::tr("cannot reach %1: %2")
               .arg(Decoded(here), ErrnoText(size <= 0 ? errno : ELOOP));
         }
         target.truncate(size);
@@ -253,9 +253,9 @@ std::optional<QString> WalkToFolder(const QString& file, WalkedFolder& walked) {
         continue;
       }
       if (exists && !S_ISDIR(info.st_mode)) {
-        return QStringLiteral("cannot create %1: %2 is not a folder").arg(file, Decoded(here));
+        return ToolText::tr("cannot create %1: %2 is not a folder").arg(file, Decoded(here));
       }
-      return QStringLiteral("cannot reach %1: %2").arg(Decoded(here), ErrnoText(error));
+      return ToolText::tr("cannot reach %1: %2").arg(Decoded(here), ErrnoText(error));
     }
     if (auto problem = Enter(std::move(next), file, here, true, walked)) {
       return problem;
@@ -270,10 +270,10 @@ std::optional<QString> OwnFolderProblem(const QString& file, const WalkedFolder&
   struct stat info {};
   const int folder = walked.folders.back().get();
   if (::fstat(folder, &info) != 0) {
-    return QStringLiteral("cannot reach %1: %2").arg(walked.path, ErrnoText(errno));
+    return ToolText::tr("cannot reach %1: %2").arg(walked.path, ErrnoText(errno));
   }
   if (auto problem = OthersCanWrite(folder, info, ::geteuid(),
-                                    QStringLiteral("the folder %1").arg(walked.path), false)) {
+                                    ToolText::tr("the folder %1").arg(walked.path), false)) {
     return Refusing(file, *problem);
   }
   return std::nullopt;
@@ -287,15 +287,15 @@ std::optional<QString> MakeMissingFolders(const QString& file, WalkedFolder& wal
     // Another run may have made it since the walk: then it is checked like any other.
     const bool made = ::mkdirat(top, part.constData(), 0755) == 0;
     if (!made && errno != EEXIST) {
-      return QStringLiteral("cannot create the folder %1: %2").arg(walked.path, ErrnoText(errno));
+      return ToolText::tr("cannot create the folder %1: %2").arg(walked.path, ErrnoText(errno));
     }
     Descriptor folder = OpenFolder(top, part.constData());
     if (!folder.valid()) {
-      return QStringLiteral("cannot open the folder %1: %2").arg(walked.path, ErrnoText(errno));
+      return ToolText::tr("cannot open the folder %1: %2").arg(walked.path, ErrnoText(errno));
     }
     // 0755 whatever the umask, so that every user's program reaches the file.
     if (made && ::fchmod(folder.get(), 0755) != 0) {
-      return QStringLiteral("cannot create the folder %1: %2").arg(walked.path, ErrnoText(errno));
+      return ToolText::tr("cannot create the folder %1: %2").arg(walked.path, ErrnoText(errno));
     }
     if (auto problem = Enter(std::move(folder), file, QFile::encodeName(walked.path),
                              !walked.missing.isEmpty(), walked)) {

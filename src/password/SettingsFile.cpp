@@ -4,6 +4,7 @@
 #include "password/Descriptor.h"
 #include "password/EndingSignals.h"
 #include "password/PathWalk.h"
+#include "password/ToolText.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -202,8 +203,8 @@ std::optional<QString> TakeLock(const QString& chosen, Descriptor& lock) {
                          : ::geteuid() == 0 ? QStringLiteral("/run")
                                             : qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (folder.isEmpty()) {
-    return QStringLiteral("cannot take the writers' lock: XDG_RUNTIME_DIR names no folder of "
-                          "yours; nothing was changed");
+    return ToolText::tr("cannot take the writers' lock: XDG_RUNTIME_DIR names no folder of "
+                        "yours; nothing was changed");
   }
   const QString path =
       QFileInfo(folder).absoluteFilePath() + QStringLiteral("/kinetics-set-password.lock");
@@ -211,28 +212,28 @@ std::optional<QString> TakeLock(const QString& chosen, Descriptor& lock) {
                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
   if (!dir.valid() || ::fstat(dir.get(), &info) != 0) {
-    return QStringLiteral("cannot take the writers' lock in %1: %2").arg(folder, ErrnoText(errno));
+    return ToolText::tr("cannot take the writers' lock in %1: %2").arg(folder, ErrnoText(errno));
   }
   if (auto problem = OthersCanWrite(dir.get(), info, ::geteuid(),
-                                    QStringLiteral("the folder %1").arg(folder), false)) {
-    return QStringLiteral("cannot take the writers' lock: %1").arg(*problem);
+                                    ToolText::tr("the folder %1").arg(folder), false)) {
+    return ToolText::tr("cannot take the writers' lock: %1").arg(*problem);
   }
   lock.Reset(::openat(dir.get(), "kinetics-set-password.lock",
                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
   if (!lock.valid() || ::fstat(lock.get(), &info) != 0) {
-    return QStringLiteral("cannot take the writers' lock %1: %2").arg(path, ErrnoText(errno));
+    return ToolText::tr("cannot take the writers' lock %1: %2").arg(path, ErrnoText(errno));
   }
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-    return QStringLiteral("cannot take the writers' lock %1: it is not a file of yours").arg(path);
+    return ToolText::tr("cannot take the writers' lock %1: it is not a file of yours").arg(path);
   }
   const QDeadlineTimer deadline(LockWaitSeconds * 1000);
   while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) {
-      return QStringLiteral("cannot take the writers' lock %1: %2").arg(path, ErrnoText(errno));
+      return ToolText::tr("cannot take the writers' lock %1: %2").arg(path, ErrnoText(errno));
     }
     if (deadline.hasExpired()) {
-      return QStringLiteral("another kinetics-set-password has held the lock %1 for %2 s; "
-                            "nothing was changed. Try again once it has finished.")
+      return ToolText::tr("another kinetics-set-password has held the lock %1 for %2 s; "
+                          "nothing was changed. Try again once it has finished.")
           .arg(path)
           .arg(LockWaitSeconds);
     }
@@ -250,20 +251,20 @@ std::optional<QString> TargetProblem(int folder, const QByteArray& name, const Q
     if (errno == ENOENT) {
       return std::nullopt;
     }
-    return QStringLiteral("cannot reach %1: %2").arg(file, ErrnoText(errno));
+    return ToolText::tr("cannot reach %1: %2").arg(file, ErrnoText(errno));
   }
   if (S_ISLNK(info.st_mode)) {
-    return QStringLiteral("refusing to write %1: it is a symbolic link").arg(file);
+    return ToolText::tr("refusing to write %1: it is a symbolic link").arg(file);
   }
   if (S_ISDIR(info.st_mode)) {
-    return QStringLiteral("%1 is a folder, not a settings file").arg(file);
+    return ToolText::tr("%1 is a folder, not a settings file").arg(file);
   }
   if (!S_ISREG(info.st_mode)) {
-    return QStringLiteral("refusing to write %1: it is not a regular file").arg(file);
+    return ToolText::tr("refusing to write %1: it is not a regular file").arg(file);
   }
   if (info.st_nlink > 1) {
-    return QStringLiteral("refusing to write %1: it is one of %2 hard links to the same file, "
-                          "whose other names would keep the old content")
+    return ToolText::tr("refusing to write %1: it is one of %2 hard links to the same file, "
+                        "whose other names would keep the old content")
         .arg(file)
         .arg(info.st_nlink);
   }
@@ -273,10 +274,10 @@ std::optional<QString> TargetProblem(int folder, const QByteArray& name, const Q
 QString Unreadable(const QString& file, const QList<UnreadableLine>& lines) {
   QStringList reasons;
   for (const UnreadableLine& line : lines) {
-    reasons << QStringLiteral("line %1 is %2").arg(line.number).arg(line.what);
+    reasons << ToolText::tr("line %1 is %2").arg(line.number).arg(line.what);
   }
-  return QStringLiteral("%1 is not a well-formed settings file (%2); mend or remove it first. "
-                        "Nothing was changed.")
+  return ToolText::tr("%1 is not a well-formed settings file (%2); mend or remove it first. "
+                      "Nothing was changed.")
       .arg(file, reasons.join(QStringLiteral("; ")));
 }
 
@@ -295,28 +296,28 @@ std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QS
                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat opened {};
   if (!existing.valid() || ::fstat(existing.get(), &opened) != 0) {
-    return QStringLiteral("cannot read %1: %2").arg(file, ErrnoText(errno));
+    return ToolText::tr("cannot read %1: %2").arg(file, ErrnoText(errno));
   }
   if (opened.st_ino != info.st_ino || opened.st_dev != info.st_dev) {
-    return QStringLiteral("%1 was replaced while it was read; nothing was changed").arg(file);
+    return ToolText::tr("%1 was replaced while it was read; nothing was changed").arg(file);
   }
   if (auto problem = OthersCanWrite(existing.get(), opened, ::geteuid(),
-                                    QStringLiteral("the file %1").arg(file), false)) {
-    return QStringLiteral("refusing to write %1: %2").arg(file, *problem);
+                                    ToolText::tr("the file %1").arg(file), false)) {
+    return ToolText::tr("refusing to write %1: %2").arg(file, *problem);
   }
   QByteArray content;
   switch (Load(existing.get(), content)) {
   case Loaded::Ok:
     break;
   case Loaded::NotRegular:
-    return QStringLiteral("refusing to write %1: it is not a regular file").arg(file);
+    return ToolText::tr("refusing to write %1: it is not a regular file").arg(file);
   case Loaded::TooLarge:
-    return QStringLiteral("%1 is larger than %2 bytes, too large for a settings file; "
-                          "nothing was changed")
+    return ToolText::tr("%1 is larger than %2 bytes, too large for a settings file; "
+                        "nothing was changed")
         .arg(file)
         .arg(MaxSettingsFileBytes);
   case Loaded::Failed:
-    return QStringLiteral("cannot read %1: %2").arg(file, ErrnoText(errno));
+    return ToolText::tr("cannot read %1: %2").arg(file, ErrnoText(errno));
   }
   text = SettingsText::Read(content);
   if (!text.Unreadable().isEmpty()) {
@@ -351,46 +352,45 @@ std::optional<QString> Replace(int folder, const QByteArray& name, const QString
                                const WriteCalls& calls) {
   const QByteArray bytes = text.Bytes();
   if (bytes.size() > MaxSettingsFileBytes) {
-    return QStringLiteral("the new %1 would be %2 bytes, more than the %3 that the program "
-                          "reads; nothing was changed")
+    return ToolText::tr("the new %1 would be %2 bytes, more than the %3 that the program "
+                        "reads; nothing was changed")
         .arg(file)
         .arg(bytes.size())
         .arg(MaxSettingsFileBytes);
   }
   const QByteArray tempName = TempName(name);
   if (tempName.size() > NAME_MAX) {
-    return QStringLiteral("cannot create a new file beside %1: %2; nothing was changed")
+    return ToolText::tr("cannot create a new file beside %1: %2; nothing was changed")
         .arg(file, ErrnoText(ENAMETOOLONG));
   }
   const Descriptor temp(calls.createAt(folder, tempName.constData(), 0600));
   if (!temp.valid()) {
-    return QStringLiteral("cannot create a new file in %1: %2; nothing was changed")
+    return ToolText::tr("cannot create a new file in %1: %2; nothing was changed")
         .arg(folderPath, ErrnoText(errno));
   }
   TempFileGuard guard(folder, tempName);
   const auto fail = [&](const QString& what) {
     const int number = errno;
     guard.Remove();
-    return QStringLiteral("cannot %1 %2: %3; nothing was changed")
-        .arg(what, file, ErrnoText(number));
+    return ToolText::tr("cannot %1 %2: %3; nothing was changed").arg(what, file, ErrnoText(number));
   };
   if (!WriteAll(calls, temp.get(), bytes)) {
-    return fail(QStringLiteral("write"));
+    return fail(ToolText::tr("write"));
   }
   if (calls.fsync(temp.get()) != 0) {
-    return fail(QStringLiteral("write"));
+    return fail(ToolText::tr("write"));
   }
   if (::fchmod(temp.get(), 0644) != 0) {
-    return fail(QStringLiteral("make readable by every user"));
+    return fail(ToolText::tr("make readable by every user"));
   }
   if (!ReadsBack(temp.get(), bytes, text)) {
     guard.Remove();
-    return QStringLiteral("cannot write %1: the new file did not read back as it was written; "
-                          "nothing was changed")
+    return ToolText::tr("cannot write %1: the new file did not read back as it was written; "
+                        "nothing was changed")
         .arg(file);
   }
   if (::renameat(folder, tempName.constData(), folder, name.constData()) != 0) {
-    return fail(QStringLiteral("replace"));
+    return fail(ToolText::tr("replace"));
   }
   guard.Forget();
   // The rename is done; the folder's sync makes it last through a power cut.
@@ -404,22 +404,22 @@ SettingsFileRead InspectOpened(int folder, const QString& folderPath, const QByt
                                const QString& path, const struct stat& entry) {
   struct stat info {};
   if (::fstat(folder, &info) != 0) {
-    return {std::nullopt, QStringLiteral("cannot reach %1: %2").arg(folderPath, ErrnoText(errno))};
+    return {std::nullopt, ToolText::tr("cannot reach %1: %2").arg(folderPath, ErrnoText(errno))};
   }
   if (auto problem = OthersCanWrite(folder, info, entry.st_uid,
-                                    QStringLiteral("the folder %1").arg(folderPath), false)) {
+                                    ToolText::tr("the folder %1").arg(folderPath), false)) {
     return {std::nullopt, *problem};
   }
   const Descriptor fd(::openat(folder, name.constData(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-    return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(errno))};
+    return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
   }
   if (info.st_ino != entry.st_ino || info.st_dev != entry.st_dev) {
-    return {std::nullopt, QStringLiteral("%1 was replaced while it was read").arg(path)};
+    return {std::nullopt, ToolText::tr("%1 was replaced while it was read").arg(path)};
   }
   if (auto problem = OthersCanWrite(fd.get(), info, info.st_uid,
-                                    QStringLiteral("the file %1").arg(path), false)) {
+                                    ToolText::tr("the file %1").arg(path), false)) {
     return {std::nullopt, *problem};
   }
   QByteArray content;
@@ -427,16 +427,16 @@ SettingsFileRead InspectOpened(int folder, const QString& folderPath, const QByt
   case Loaded::Ok:
     return {SettingsText::Read(content), QString()};
   case Loaded::NotRegular:
-    return {std::nullopt, QStringLiteral("%1 is not a regular file").arg(path)};
+    return {std::nullopt, ToolText::tr("%1 is not a regular file").arg(path)};
   case Loaded::TooLarge:
-    return {std::nullopt, QStringLiteral("%1 is larger than %2 bytes, which the program does "
-                                         "not read")
+    return {std::nullopt, ToolText::tr("%1 is larger than %2 bytes, which the program does "
+                                       "not read")
                               .arg(path)
                               .arg(MaxSettingsFileBytes)};
   case Loaded::Failed:
     break;
   }
-  return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(errno))};
+  return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
 }
 
 } // namespace
@@ -453,13 +453,13 @@ SettingsFileRead InspectSettingsFile(const QString& path) {
     struct stat entry {};
     if (!folder.valid() ||
         ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-      return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(errno))};
+      return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
     }
     if (S_ISLNK(entry.st_mode)) {
       QByteArray target(PATH_MAX, '\0');
       const ssize_t size = ::readlinkat(folder.get(), name.constData(), target.data(), PATH_MAX);
       if (size <= 0) {
-        return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(errno))};
+        return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
       }
       target.truncate(size);
       file = QFileInfo(QDir(folderPath), QFile::decodeName(target)).absoluteFilePath();
@@ -467,11 +467,11 @@ SettingsFileRead InspectSettingsFile(const QString& path) {
     }
     // By its entry first, so that a FIFO or a device is never opened at all.
     if (!S_ISREG(entry.st_mode)) {
-      return {std::nullopt, QStringLiteral("%1 is not a regular file").arg(path)};
+      return {std::nullopt, ToolText::tr("%1 is not a regular file").arg(path)};
     }
     return InspectOpened(folder.get(), folderPath, name, path, entry);
   }
-  return {std::nullopt, QStringLiteral("cannot read %1: %2").arg(path, ErrnoText(ELOOP))};
+  return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(ELOOP))};
 }
 
 std::optional<SettingsText> ReadSettingsFile(const QString& path) {
@@ -509,7 +509,7 @@ std::optional<QString> WriteProblem(const QString& path) {
     }
   }
   if (::faccessat(folder, ".", W_OK, AT_EACCESS) != 0) {
-    return QStringLiteral("cannot write %1: %2. Run it as root, or give --file PATH.")
+    return ToolText::tr("cannot write %1: %2. Run it as root, or give --file PATH.")
         .arg(walked.path, ErrnoText(errno));
   }
   return std::nullopt;
@@ -526,7 +526,7 @@ WriteSettingsFile(const QString& path,
   // Before any folder is made, so that two first runs do not both make them.
   Descriptor lock;
   if (auto problem = TakeLock(calls.lockFolder, lock)) {
-    return QStringLiteral("cannot write %1: %2").arg(path, *problem);
+    return ToolText::tr("cannot write %1: %2").arg(path, *problem);
   }
   if (auto problem = MakeMissingFolders(path, walked)) {
     return problem;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "password/SettingsText.h"
 
+#include "password/ToolText.h"
+
 #include <algorithm>
 
 namespace kinetics {
@@ -95,8 +97,7 @@ SettingsText SettingsText::Read(QByteArrayView content) {
     } else if (trimmed.startsWith('[')) {
       const qsizetype close = trimmed.indexOf(']');
       if (close < 0 || !IsComment(trimmed.sliced(close + 1).trimmed())) {
-        text.m_unreadable << UnreadableLine{number,
-                                            QStringLiteral("a group without its closing ]")};
+        text.m_unreadable << UnreadableLine{number, ToolText::tr("a group without its closing ]")};
       } else {
         group = trimmed.sliced(1, close - 1).trimmed();
         topLevel = group.compare(TopLevelGroup, Qt::CaseInsensitive) == 0;
@@ -105,9 +106,9 @@ SettingsText SettingsText::Read(QByteArrayView content) {
       const qsizetype equals = trimmed.indexOf('=');
       if (equals < 0) {
         text.m_unreadable << UnreadableLine{
-            number, QStringLiteral("neither a setting (key=value), a [group] nor a comment")};
+            number, ToolText::tr("neither a setting (key=value), a [group] nor a comment")};
       } else if (equals == 0 || trimmed.first(equals).trimmed().isEmpty()) {
-        text.m_unreadable << UnreadableLine{number, QStringLiteral("a setting without its key")};
+        text.m_unreadable << UnreadableLine{number, ToolText::tr("a setting without its key")};
       } else {
         line.key = trimmed.first(equals).trimmed();
         line.value = trimmed.sliced(equals + 1).trimmed();
