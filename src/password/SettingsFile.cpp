@@ -507,6 +507,15 @@ std::optional<QString> WriteProblem(const QString& path) {
     if (auto problem = OwnFolderProblem(path, walked)) {
       return problem;
     }
+    // Opened for its path only: it is checked here, read later.
+    const Descriptor file(
+        exists ? ::openat(folder, walked.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
+    if (exists && file.valid()) {
+      if (auto problem = OthersCanWrite(file.get(), info, ::geteuid(),
+                                        ToolText::tr("the file %1").arg(path), false)) {
+        return ToolText::tr("refusing to write %1: %2").arg(path, *problem);
+      }
+    }
   }
   if (::faccessat(folder, ".", W_OK, AT_EACCESS) != 0) {
     return ToolText::tr("cannot write %1: %2. Run it as root, or give --file PATH.")

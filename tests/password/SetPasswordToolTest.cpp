@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "FolderSnapshot.h"
+#include "GrantWrite.h"
 
 using namespace kinetics;
 
@@ -618,6 +619,9 @@ void SetPasswordToolTest::refusesHostileTargets_data() {
   QTest::addRow("student's link in a sticky folder")
       << "student link"
       << "is a symbolic link that belongs to another user";
+  QTest::addRow("file with an ACL granting a user write")
+      << "file ACL"
+      << "can be written by the user with uid 65534 (its ACL says so)";
   QTest::addRow("hard link") << "hard link"
                              << "one of 2 hard links";
   QTest::addRow("trailing slash") << "trailing slash"
@@ -653,6 +657,11 @@ void SetPasswordToolTest::refusesHostileTargets() {
     QCOMPARE(::symlink(QFile::encodeName(dir.path()).constData(), link.constData()), 0);
     QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
     target = sticky + QStringLiteral("/kt/root-only");
+  } else if (kind == u"file ACL") {
+    QVERIFY(QFile::copy(rootOnly, target));
+    if (!GrantWrite(target, 65534)) {
+      QSKIP("no POSIX ACLs on this file system");
+    }
   } else if (kind == u"hard link") {
     QCOMPARE(::link(QFile::encodeName(rootOnly).constData(), QFile::encodeName(target).constData()),
              0);
