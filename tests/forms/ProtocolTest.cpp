@@ -17,9 +17,11 @@
 #include <QTemporaryDir>
 
 #include "LabDriver.h"
+#include "Translation.h"
 #include "experiment/NumberText.h"
 #include "experiment/SelfCheck.h"
 #include "forms/ProtocolDocument.h"
+#include "forms/RunTexts.h"
 #include "forms/widgets/TAnnouncer.h"
 
 #include <sys/resource.h>
@@ -481,6 +483,60 @@ private slots:
 
   // Each ended run gets its order and k to write in, each catalyst with two
   // ended runs its E; a run still going gets none yet.
+  // The protocol and the clipboard in English: the same numbers in the same
+  // order as in Russian, no Russian word but what the student typed, and the
+  // hidden order still "random".
+  void englishProtocolAndClipboardKeepTheNumbers() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+    kinetics::SetLocaleDecimalSeparator(',');
+    const auto restore = qScopeGuard([] { kinetics::SetLocaleDecimalSeparator('.'); });
+    CoreSession core(5);
+    core.Run(WithoutCatalyst, FirstOrder, "300,5");
+    core.Run(WithoutCatalyst, RandomOrder, "340");
+    core.Run(WithCatalyst, SecondOrder, "320", 2);
+    QCOMPARE(core.session.CheckRateConstant(1, FirstOrder, "2e-3").outcome,
+             kinetics::CheckOutcome::Wrong);
+    const kinetics::Protocol protocol =
+        kinetics::MakeProtocol(core.log, "Сидорова", {2026, 3, 9, 9, 30, 5});
+    const auto pdfText = [&](const char* name) {
+      const QString pdf = QDir(documents.path()).filePath(QString::fromLatin1(name));
+      return SaveProtocolPdf(protocol, pdf).isEmpty() ? PdfText(pdf) : QString();
+    };
+    static const QRegularExpression number(QStringLiteral("\\d[\\d,E+-]*"));
+    const auto numbers = [](const QString& text) {
+      QStringList found;
+      for (auto match = number.globalMatch(text); match.hasNext();) {
+        found << match.next().captured();
+      }
+      return found;
+    };
+    const QString russian = pdfText("russian.pdf");
+    const QString russianClipboard = RunTexts::LogText(core.log);
+    const EnglishTexts english;
+    const QString text = pdfText("english.pdf");
+    const QString clipboard = RunTexts::LogText(core.log);
+    QVERIFY(!russian.isEmpty() && !text.isEmpty());
+
+    QCOMPARE(numbers(text), numbers(russian));
+    QCOMPARE(numbers(clipboard), numbers(russianClipboard));
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]+"));
+    for (const QString& shown : {text, clipboard}) {
+      QStringList words;
+      for (auto match = cyrillic.globalMatch(shown); match.hasNext();) {
+        words << match.next().captured();
+      }
+      words.removeDuplicates();
+      QCOMPARE(words, shown == text ? QStringList{QStringLiteral("Сидорова")} : QStringList());
+    }
+    QVERIFY(text.contains(QStringLiteral("Protocol of lab work No. 1")));
+    QVERIFY(text.contains(QStringLiteral("Run 2, started")));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("2\\s+340\\s+No catalyst\\s+random"))),
+             qPrintable(text));
+    QVERIFY(clipboard.contains(QStringLiteral("Reaction order\trandom\n")));
+  }
+
   void blanksPerEndedRunAndPerCatalyst() {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
       QSKIP("pdftotext (poppler-utils) is not installed");
