@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/Choices.h"
 #include "experiment/Experiment.h"
 #include "experiment/RunLog.h"
 #include "journal/Journal.h"
@@ -47,7 +48,7 @@ int main(int argc, char* argv[]) {
     if (i % ReadingRows == 0) {
       ResetRun(state);
       const StartResult start = StartRun(state, 1, 2, "300", random);
-      log.BeginRun(state, start, 1, 2, {2027, 1, 15, 10, 0, 0});
+      log.BeginRun(state, start, Catalyst::With, Order::Random, {2027, 1, 15, 10, 0, 0});
     }
     for (int tick = 0; tick < 20; ++tick) {
       TickRun(state);
