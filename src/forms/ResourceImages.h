@@ -9,5 +9,5 @@
 // "images/chemistry" or "glyphs/ok"; null when there is none such.
 QPixmap ResourcePixmap(const QString& name);
 
-// The program's icon in every size that the resources hold.
+// The windows' icon in every size that the resources hold, 16 to 64 pixels.
 QIcon ApplicationIcon();

@@ -57,11 +57,14 @@ private slots:
     QVERIFY(ResourcePixmap(QString()).isNull());
   }
 
-  void iconHoldsEverySize() {
+  // Every size goes to the X server as a window shows: only those that a
+  // window manager draws, the larger ones being the icon theme's.
+  void iconHoldsEverySizeUpTo64() {
     QList<QSize> sizes;
     for (const auto& [name, source] : PicturesOfTheSources()) {
       if (name.startsWith(QStringLiteral("icon/"))) {
         sizes << QImage(source).size();
+        QVERIFY2(sizes.back().width() >= 16 && sizes.back().width() <= 64, qPrintable(name));
       }
     }
     QVERIFY(!sizes.isEmpty());
