@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
 #include <QStyleFactory>
@@ -29,17 +30,34 @@ QPalette ClassicPalette() {
   return palette;
 }
 
+// The designed face where it is installed, else the first of its substitutes
+// that is. The windows take the family from the application: a family that
+// is not installed would send the font database through the system's
+// fallbacks for each script before the first paint.
+QString ClassicFamily() {
+  const QString designed = QStringLiteral("MS Sans Serif");
+  const QStringList substitutes{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("DejaVu Sans")};
+  QFont::insertSubstitutions(designed, substitutes);
+  if (QFontDatabase::hasFamily(designed)) {
+    return designed;
+  }
+  for (const QString& family : substitutes) {
+    if (QFontDatabase::hasFamily(family)) {
+      return family;
+    }
+  }
+  return designed;
+}
+
 } // namespace
 
 void ApplyClassicLook(QApplication& application) {
-  QFont::insertSubstitutions(
-      QStringLiteral("MS Sans Serif"),
-      {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
     application.setStyle(style);
   }
   application.setPalette(ClassicPalette());
-  application.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  application.setFont(QFont(ClassicFamily(), 8));
 }
 
 void MakeFixedSizeWindow(QWidget& window, Qt::WindowType type, TitleBar titleBar) {
