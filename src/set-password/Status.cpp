@@ -79,8 +79,11 @@ int ShowStatus(const QString& file) {
   } else {
     lines << ToolText::tr("The program reads it.");
   }
-  if (read.text) {
+  // The values only count when the program reads the file at all.
+  if (readable) {
     lines << PasswordLine(*read.text) << SelfCheckLine(*read.text) << LanguageLine(*read.text);
+  }
+  if (read.text) {
     for (const UnreadableLine& line : read.text->Unreadable()) {
       lines << ToolText::tr("Line %1 cannot be read: it is %2.").arg(line.number).arg(line.what);
     }

@@ -950,6 +950,8 @@ void SetPasswordToolTest::status() {
   for (const QString& line : said) {
     QVERIFY2(out.contains(line), qPrintable(out));
   }
+  // What the program does not read sets nothing: no values are named for it.
+  QCOMPARE(out.contains(QStringLiteral("Password:")), exitCode == 0);
   QCOMPARE(Snapshot(dir.path(), SnapshotTimes::Kept), before);
 }
 
