@@ -331,5 +331,245 @@ ACL), символическая ссылка, созданная другим �
         <source>Line %1 cannot be read: it is %2.</source>
         <translation>Строку %1 прочитать нельзя: это %2.</translation>
     </message>
+    <message>
+        <source>character %1 of the password is %2 (%3), which the program&apos;s password box cannot type</source>
+        <translation>знак %1 пароля — %2 (%3), его нельзя ввести в окне пароля программы</translation>
+    </message>
+    <message>
+        <source>the password is empty</source>
+        <translation>пароль пуст</translation>
+    </message>
+    <message>
+        <source>the password is not valid UTF-8 text</source>
+        <translation>пароль не является правильным текстом UTF-8</translation>
+    </message>
+    <message>
+        <source>password too long: more than %1 bytes</source>
+        <translation>пароль слишком длинный: больше %1 байт</translation>
+    </message>
+    <message>
+        <source>a control character</source>
+        <translation>управляющий знак</translation>
+    </message>
+    <message>
+        <source>an invisible format character</source>
+        <translation>невидимый знак форматирования</translation>
+    </message>
+    <message>
+        <source>a line or paragraph separator</source>
+        <translation>разделитель строк или абзацев</translation>
+    </message>
+    <message>
+        <source>an unassigned or private-use character</source>
+        <translation>неназначенный знак или знак для частного использования</translation>
+    </message>
+    <message>
+        <source>character %1 of the password is a lower-case letter (one that changes when upper-cased), which the program&apos;s password box can never produce: it turns letters into capitals as they are typed. Use capitals, digits and symbols only</source>
+        <translation>знак %1 пароля — строчная буква (меняющаяся при переводе в заглавные), а окно пароля программы никогда её не даст: оно превращает буквы в заглавные по мере ввода. Используйте только заглавные буквы, цифры и знаки</translation>
+    </message>
+    <message>
+        <source>tries every one of them in about %1 days, less than a week</source>
+        <translation>переберёт их все примерно за %1 дн., меньше чем за неделю</translation>
+    </message>
+    <message>
+        <source>tries one in %1 of them in a week</source>
+        <translation>переберёт за неделю один из %1 таких паролей</translation>
+    </message>
+    <message>
+        <source>warning: this password is worth about %1 bits. Its hash can be read by every user, and one computer like this one (%2 cores, %3 s a hash) %4. kinetics-set-password --generate draws one of 60 bits.</source>
+        <translation>предупреждение: стойкость этого пароля — около %1 бит. Его хэш может прочитать любой пользователь, и один такой компьютер, как этот (ядер: %2, %3 с на хэш), %4. kinetics-set-password --generate выбирает пароль в 60 бит.</translation>
+    </message>
+    <message>
+        <source>refusing to write %1: %2</source>
+        <translation>отказ записать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link that belongs to another user (uid %2)</source>
+        <translation>%1 — символическая ссылка другого пользователя (uid %2)</translation>
+    </message>
+    <message>
+        <source>cannot reach %1: %2</source>
+        <translation>нет доступа к %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link in a folder that others can write</source>
+        <translation>%1 — символическая ссылка в папке, в которую могут писать другие</translation>
+    </message>
+    <message>
+        <source>the folder %1</source>
+        <translation>папка %1</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user (uid %2), who could replace it</source>
+        <translation>%1 принадлежит другому пользователю (uid %2), который может её заменить</translation>
+    </message>
+    <message>
+        <source>%1 can be written by every user (mode %2)</source>
+        <translation>в %1 может писать любой пользователь (права %2)</translation>
+    </message>
+    <message>
+        <source>cannot read the access list (ACL) of %1: %2</source>
+        <translation>не удаётся прочитать список доступа (ACL) %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 can be written by the user with uid %2 (its ACL says so)</source>
+        <translation>в %1 может писать пользователь с uid %2 (так говорит её ACL)</translation>
+    </message>
+    <message>
+        <source>%1 can be written by the group with gid %2 (its ACL says so)</source>
+        <translation>в %1 может писать группа с gid %2 (так говорит её ACL)</translation>
+    </message>
+    <message>
+        <source>%1 can be written by the group with gid %2 (mode %3)</source>
+        <translation>в %1 может писать группа с gid %2 (права %3)</translation>
+    </message>
+    <message>
+        <source>%1 names no file: a settings file&apos;s name may not end in /, . or ..</source>
+        <translation>%1 не называет файл: имя файла настроек не может оканчиваться на /, . или ..</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2 does not exist</source>
+        <translation>не удаётся записать %1: %2 не существует</translation>
+    </message>
+    <message>
+        <source>cannot create %1: %2 is not a folder</source>
+        <translation>не удаётся создать %1: %2 — не папка</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1: %2</source>
+        <translation>не удаётся создать папку %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot open the folder %1: %2</source>
+        <translation>не удаётся открыть папку %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot take the writers&apos; lock: XDG_RUNTIME_DIR names no folder of yours; nothing was changed</source>
+        <translation>не удаётся взять блокировку записи: XDG_RUNTIME_DIR не называет вашу папку; ничего не изменено</translation>
+    </message>
+    <message>
+        <source>cannot take the writers&apos; lock in %1: %2</source>
+        <translation>не удаётся взять блокировку записи в %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot take the writers&apos; lock: %1</source>
+        <translation>не удаётся взять блокировку записи: %1</translation>
+    </message>
+    <message>
+        <source>cannot take the writers&apos; lock %1: %2</source>
+        <translation>не удаётся взять блокировку записи %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot take the writers&apos; lock %1: it is not a file of yours</source>
+        <translation>не удаётся взять блокировку записи %1: это не ваш файл</translation>
+    </message>
+    <message>
+        <source>another kinetics-set-password has held the lock %1 for %2 s; nothing was changed. Try again once it has finished.</source>
+        <translation>другой kinetics-set-password держит блокировку %1 уже %2 с; ничего не изменено. Повторите, когда он закончит.</translation>
+    </message>
+    <message>
+        <source>refusing to write %1: it is a symbolic link</source>
+        <translation>отказ записать %1: это символическая ссылка</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a settings file</source>
+        <translation>%1 — папка, а не файл настроек</translation>
+    </message>
+    <message>
+        <source>refusing to write %1: it is not a regular file</source>
+        <translation>отказ записать %1: это не обычный файл</translation>
+    </message>
+    <message>
+        <source>refusing to write %1: it is one of %2 hard links to the same file, whose other names would keep the old content</source>
+        <translation>отказ записать %1: это одна из %2 жёстких ссылок на один файл, и под другими именами осталось бы прежнее содержимое</translation>
+    </message>
+    <message>
+        <source>line %1 is %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a well-formed settings file (%2); mend or remove it first. Nothing was changed.</source>
+        <translation>%1 — неправильный файл настроек (%2); сначала исправьте или удалите его. Ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 was replaced while it was read; nothing was changed</source>
+        <translation>%1 заменили во время чтения; ничего не изменено</translation>
+    </message>
+    <message>
+        <source>the file %1</source>
+        <translation>файл %1</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes, too large for a settings file; nothing was changed</source>
+        <translation>%1 больше %2 байт, слишком велик для файла настроек; ничего не изменено</translation>
+    </message>
+    <message>
+        <source>the new %1 would be %2 bytes, more than the %3 that the program reads; nothing was changed</source>
+        <translation>новый %1 занял бы %2 байт, больше %3, которые читает программа; ничего не изменено</translation>
+    </message>
+    <message>
+        <source>cannot create a new file beside %1: %2; nothing was changed</source>
+        <translation>не удаётся создать новый файл рядом с %1: %2; ничего не изменено</translation>
+    </message>
+    <message>
+        <source>cannot create a new file in %1: %2; nothing was changed</source>
+        <translation>не удаётся создать новый файл в %1: %2; ничего не изменено</translation>
+    </message>
+    <message>
+        <source>cannot %1 %2: %3; nothing was changed</source>
+        <translation>не удаётся %1 %2: %3; ничего не изменено</translation>
+    </message>
+    <message>
+        <source>write</source>
+        <translation>записать</translation>
+    </message>
+    <message>
+        <source>make readable by every user</source>
+        <translation>сделать доступным на чтение всем</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the new file did not read back as it was written; nothing was changed</source>
+        <translation>не удаётся записать %1: новый файл прочитался не так, как был записан; ничего не изменено</translation>
+    </message>
+    <message>
+        <source>replace</source>
+        <translation>заменить</translation>
+    </message>
+    <message>
+        <source>%1 was replaced while it was read</source>
+        <translation>%1 заменили во время чтения</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 — не обычный файл</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes, which the program does not read</source>
+        <translation>%1 больше %2 байт, такой программа не читает</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2. Run it as root, or give --file PATH.</source>
+        <translation>не удаётся записать %1: %2. Запустите от root или укажите --file ПУТЬ.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>не удаётся записать %1: %2</translation>
+    </message>
+    <message>
+        <source>a group without its closing ]</source>
+        <translation>группа без закрывающей ]</translation>
+    </message>
+    <message>
+        <source>neither a setting (key=value), a [group] nor a comment</source>
+        <translation>ни настройка (ключ=значение), ни [группа], ни комментарий</translation>
+    </message>
+    <message>
+        <source>a setting without its key</source>
+        <translation>настройка без ключа</translation>
+    </message>
 </context>
 </TS>
