@@ -154,13 +154,13 @@ ACL), символическая ссылка, созданная другим �
     <message>
         <source>Self-check switched %1 in %2
 </source>
-        <translation>Самопроверка: %1 в %2
+        <translation>Самопроверка: %1 (файл %2)
 </translation>
     </message>
     <message>
         <source>Language set to %1 in %2
 </source>
-        <translation>Язык %1 задан в %2
+        <translation>Язык: %1 (файл %2)
 </translation>
     </message>
     <message>
@@ -182,7 +182,7 @@ ACL), символическая ссылка, созданная другим �
     <message>
         <source>Password set in %1
 </source>
-        <translation>Пароль задан в %1
+        <translation>Пароль задан (файл %1)
 </translation>
     </message>
     <message>
