@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -37,7 +38,16 @@ void TProtocolOutput::Print() {
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&protocol](QPrinter* target) { PaintProtocol(protocol, *target); });
   FitPageWidth(preview);
+  ReachToolsByTab(preview);
   preview.exec();
+}
+
+void TProtocolOutput::ReachToolsByTab(QPrintPreviewDialog& preview) {
+  // Qt's tool bar keeps its buttons out of the Tab chain, the Print button
+  // among them, and a keyboard could never print.
+  for (QToolButton* button : preview.findChildren<QToolButton*>()) {
+    button->setFocusPolicy(Qt::TabFocus);
+  }
 }
 
 QString TProtocolOutput::SaveAsPdf() {

@@ -29,6 +29,7 @@ private:
   bool AskStudent();
   kinetics::Protocol MakeProtocol() const;
   static void FitPageWidth(QPrintPreviewDialog& preview);
+  static void ReachToolsByTab(QPrintPreviewDialog& preview);
   // "Протокол ЛР1 — " and the student's line, for the print queue.
   QString JobName() const;
 

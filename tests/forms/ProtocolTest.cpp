@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "LabDriver.h"
 #include "Translation.h"
@@ -393,9 +394,14 @@ private slots:
     lab.takeReadings(1);
     const QString printed = QDir(documents.path()).filePath(QStringLiteral("printed.pdf"));
     QString jobName;
+    bool tabStops = true;
     WhenShown<QInputDialog>([&](QInputDialog* ask) {
       ask->setTextValue(Student);
       WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        // Every tool, Print among them, a Tab stop for a keyboard.
+        for (QToolButton* button : preview->findChildren<QToolButton*>()) {
+          tabStops = tabStops && (button->focusPolicy() & Qt::TabFocus) != 0;
+        }
         QPrinter* printer = preview->printer();
         jobName = printer->docName();
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -409,6 +415,7 @@ private slots:
     const QString expected = QStringLiteral("Протокол ЛР1 — ") + Student;
     QCOMPARE(jobName, expected);
     QCOMPARE(PdfTitle(printed), expected);
+    QVERIFY(tabStops);
   }
 
   // No run's rows on two pages, its plot on its table's page: beside the
