@@ -100,6 +100,8 @@ def hear(step, expected, mark, absent=()):
     then no utterance may match a pattern of `absent`. A phrase "once:X" must
     be in exactly one utterance."""
 
+    expected = [p() if callable(p) else p for p in expected]
+
     def count(phrase):
         return sum(phrase in said for said in reader.since(mark))
 
@@ -170,6 +172,24 @@ def main():
     print("screen-reader: %d steps heard as expected" % len(STEPS))
 
 
+READING = re.compile(r"Показание (\d): t = (\d+) c, C = (\d[.,]\d{11}E[+-]\d{2,3})")
+
+
+def concentration(row):
+    """The concentration of reading `row` as the reader spoke it; a table's row
+    is read to its last cell, so a step that waits for it waits for the whole
+    row, not for a number that an earlier cell may hold too."""
+
+    def spoken():
+        for said in reader.since(0):
+            match = READING.search(said)
+            if match and int(match.group(1)) == row:
+                return match.group(3)
+        fail("reading %d was never spoken" % row)
+
+    return spoken
+
+
 # The teacher's password, which `run` set in the private settings.
 PASSWORD = os.environ["KINETICS_SCREEN_READER_PASSWORD"]
 # A typed character spoken alone, or two of them together: the text so far.
@@ -211,9 +231,10 @@ STEPS = [
      (r"^Показания выбранного опыта:$",)),
     # The current cell's row, its number first; then a cell with its column's header.
     ("Tab to the readings", ["Tab"],
-     ["Показания выбранного опыта", "table with 6 rows 3 columns", "1."], ()),
-    ("down a row", ["Down"], ["2."], ()),
-    ("a reading's cell", ["Right"], ["C,[моль/л]", "E-0"], ()),
+     ["Показания выбранного опыта", "table with 6 rows 3 columns", "1.", concentration(1)], ()),
+    ("down a row", ["Down"], ["2.", concentration(2)], ()),
+    ("a reading's cell", ["Right"],
+     [lambda: "C,[моль/л] column header " + concentration(2)()], ()),
     ("back to the lab work", ["Escape"], ["Лабораторная работа №1 dialog"], ()),
     ("the menu, to the check", ["shift+F10", "Down", "Down", "Down"],
      ["Проверить расчёт..."], ()),
