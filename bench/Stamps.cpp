@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -66,6 +68,32 @@ long ResidentKib() {
   std::_Exit(4);
 }
 
+// Answered once the X server has handled every request sent before it, the
+// paint's among them. QGuiApplication::sync() would also deliver the events
+// queued meanwhile, and with them what a program puts off until after its
+// first paint.
+void RoundTrip() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) {
+    Fail("not on an X server");
+  }
+  xcb_connection_t* connection = x11->connection();
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// Posted at high priority from a window's first paint, so that it is
+// delivered as soon as that paint's pass is over, before the events that the
+// program posted during it.
+class PaintedEvent : public QEvent {
+public:
+  explicit PaintedEvent(QWidget* window) : QEvent(Kind()), window(window) {}
+  static QEvent::Type Kind() {
+    static const auto kind = QEvent::Type(QEvent::registerEventType());
+    return kind;
+  }
+  QWidget* const window;
+};
+
 class Stamps : public QObject {
   Q_OBJECT
 
@@ -91,19 +119,25 @@ protected:
       if (window->isWindow() && !window->inherits("QMenu") &&
           std::find(seen.begin(), seen.end(), window) == seen.end()) {
         seen.push_back(window);
-        // Flushed once this paint's whole pass is over; the round trip
-        // makes sure that the X server has taken it.
-        QTimer::singleShot(0, this, [this, window] { painted(window); });
+        QCoreApplication::postEvent(this, new PaintedEvent(window), Qt::HighEventPriority);
       }
     }
     return QObject::eventFilter(watched, event);
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == PaintedEvent::Kind()) {
+      painted(static_cast<PaintedEvent*>(event)->window);
+      return true;
+    }
+    return QObject::event(event);
   }
 
 private:
   void painted(QWidget* window) {
     if (firstWindow == nullptr) {
       firstWindow = window;
-      QGuiApplication::sync();
+      RoundTrip();
       print("painted_ms", NowMs() - execMs);
       if (!run) {
         QCoreApplication::instance()->removeEventFilter(this);
