@@ -436,10 +436,6 @@
         <translation>Speed up the lab work?</translation>
     </message>
     <message>
-        <source>Текущее время 0 c.</source>
-        <translation>Current time 0 s.</translation>
-    </message>
-    <message>
         <source>Начать</source>
         <translation>Start</translation>
     </message>

@@ -52,6 +52,8 @@ TLabaForm::TLabaForm(kinetics::LabSession& session, Messenger messenger, QWidget
   // protocol name them by.
   ui->Catalyst->setItems(RunTexts::CatalystCaptions());
   ui->PoryadokRadio->setItems(RunTexts::OrderCaptions());
+  // The caption with its unit is written once, here; the .ui leaves it empty.
+  ui->Label3->setText(ElapsedTimeCaption(0));
   ui->StartButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/start")));
   ui->WriteButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/write")));
   ui->ClearButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/clear")));
