@@ -114,8 +114,10 @@ PlatformPlan PlanPlatform(bool chosenByUser, bool x11DisplayNamed, bool waylandD
 }
 
 QString HelpText() {
-  return uR"(Использование: kinetics [-h | --help | --version] [--language en|ru] [параметры Qt]
-Usage: kinetics [-h | --help | --version] [--language en|ru] [Qt options]
+  return uR"(Использование: kinetics [--language en|ru] [параметры Qt]
+               kinetics -h | --help | --version
+Usage: kinetics [--language en|ru] [Qt options]
+       kinetics -h | --help | --version
 
 Модель лабораторной работы по кинетике химической реакции.
 A simulated lab work on the rate of a chemical reaction.
