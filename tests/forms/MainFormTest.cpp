@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +39,10 @@ private slots:
     QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(button->layoutDirection(), Qt::LeftToRight);
     QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());
+    // An installed face: one that is not would send the font database
+    // through the system's fallbacks before the first paint.
+    QVERIFY2(QFontDatabase::hasFamily(main.font().family()), qPrintable(main.font().family()));
+    QCOMPARE(main.font().pointSize(), 8);
   }
 
   void labOpensBesideTheMainWindow_data() {
