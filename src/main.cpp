@@ -12,6 +12,7 @@
 #include "app/TerminationSignals.h"
 #include "experiment/LabSession.h"
 #include "forms/UMainForm.h"
+#include "forms/UPasswd.h"
 #include "forms/WorkJournal.h"
 #include "password/SystemSettings.h"
 
@@ -45,6 +46,10 @@ int main(int argc, char* argv[]) {
   TMainForm mainForm(session);
   MainForm = &mainForm;
 
+  // Hidden until asked for; it keeps what was typed until the program ends.
+  TFormForPasswd passwordForm;
+  FormForPasswd = &passwordForm;
+
   // The log on disk, change by change; opened, and an earlier work offered,
   // once the main window has painted.
   TWorkJournal journal(session);
@@ -52,6 +57,7 @@ int main(int argc, char* argv[]) {
 
   mainForm.show();
   const int status = TApplication::exec();
+  FormForPasswd = nullptr;
   MainForm = nullptr;
   return status;
 }

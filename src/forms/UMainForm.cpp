@@ -46,11 +46,7 @@ TMainForm::TMainForm(kinetics::LabSession& session, Messenger messenger, QWidget
   connect(N2, &QAction::triggered, this, &TMainForm::MyShowAnswers);
 }
 
-TMainForm::~TMainForm() {
-  if (FormForPasswd == m_passwordForm.get()) {
-    FormForPasswd = nullptr;
-  }
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::Laba1Click() {
   // Destroyed when its modal loop ends, also when an error ends it.
@@ -68,11 +64,8 @@ void TMainForm::Laba1Click() {
 }
 
 void TMainForm::MyEnterPasswd() {
-  // Made on first use, as no start-up needs it; from then on it keeps what
-  // was typed until the program ends.
   if (FormForPasswd == nullptr) {
-    m_passwordForm = std::make_unique<TFormForPasswd>();
-    FormForPasswd = m_passwordForm.get();
+    return;
   }
   FormForPasswd->exec();
   // Whatever closed the box, the lock follows what it holds now: a wrong

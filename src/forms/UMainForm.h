@@ -13,7 +13,6 @@ class TMainForm;
 }
 class QAction;
 class QMenu;
-class TFormForPasswd;
 
 // The program's first window: the picture of glassware, the button that opens
 // the lab work beside it, and the picture's popup menu to the answer key.
@@ -46,8 +45,6 @@ private:
   QAction* N2;
   kinetics::LabSession& m_session;
   Messenger m_messenger;
-  // The password box, made when first asked for unless FormForPasswd is set.
-  std::unique_ptr<TFormForPasswd> m_passwordForm;
 };
 
 extern TMainForm* MainForm;

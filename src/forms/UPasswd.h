@@ -9,8 +9,8 @@ namespace Ui {
 class TFormForPasswd;
 }
 
-// The teacher's password box. Made once, when first asked for, it keeps its
-// text and focus between openings; only its OK button or Enter closes it.
+// The teacher's password box. Created once at start-up, it keeps its text
+// and focus between openings; only its OK button or Enter closes it.
 class TFormForPasswd : public QDialog {
   Q_OBJECT
 

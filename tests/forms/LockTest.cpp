@@ -183,26 +183,6 @@ private slots:
     QCOMPARE(shown, QStringLiteral("****"));
   }
 
-  // As the program runs: no box is made before it is first asked for; the
-  // main window's own keeps what was typed and goes with the window.
-  void boxMadeOnFirstUseKeepsWhatWasTyped() {
-    FormForPasswd = nullptr;
-    enter(TeacherPassword);
-    QVERIFY(answers()->isEnabled());
-    const TFormForPasswd* made = FormForPasswd;
-    QVERIFY(made != nullptr && made != passwordForm.get());
-    QString shown;
-    WhenModalOpens([&](QWidget& dialog) {
-      shown = dialog.findChild<QLineEdit*>(QStringLiteral("Password"))->displayText();
-      QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    main->MyEnterPasswd();
-    QCOMPARE(static_cast<const void*>(FormForPasswd), static_cast<const void*>(made));
-    QCOMPARE(shown, QString(TeacherPassword.size(), QLatin1Char('*')));
-    main.reset();
-    QCOMPARE(FormForPasswd, nullptr);
-  }
-
   void escapeAndCloseRequestLeaveTheDialogOpen() {
     bool stillOpen = false;
     WhenModalOpens([&](QWidget& dialog) {
