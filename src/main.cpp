@@ -13,10 +13,10 @@
 #include "experiment/LabSession.h"
 #include "forms/UMainForm.h"
 #include "forms/UPasswd.h"
+#include "forms/WallClock.h"
 #include "forms/WorkJournal.h"
 #include "password/SystemSettings.h"
 
-#include <chrono>
 #include <optional>
 
 int main(int argc, char* argv[]) {
@@ -38,10 +38,9 @@ int main(int argc, char* argv[]) {
   kinetics::app::InstallTranslations(application, language, true);
 
   // One experiment for the program's whole run, which every lab work window
-  // goes on with, and its log of runs. The drawn orders differ from one start
-  // of the program to the next.
-  kinetics::LabSession session(static_cast<std::mt19937::result_type>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  // goes on with, and its log of runs. Each lab window seeds the drawn orders
+  // afresh from the clock.
+  kinetics::LabSession session(ClockSeed());
 
   TMainForm mainForm(session);
   MainForm = &mainForm;

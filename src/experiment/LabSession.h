@@ -31,6 +31,9 @@ public:
   LabSession(const LabSession&) = delete;
   LabSession& operator=(const LabSession&) = delete;
 
+  // A new lab window seeds the drawn orders afresh from the window's clock.
+  void Seed(std::mt19937::result_type seed) { m_random.seed(seed); }
+
   // Starts a run; a refused start changes nothing. The run enters the log
   // with its first reading.
   StartResult Start(Catalyst catalyst, Order order, std::string_view temperatureText,

@@ -88,6 +88,7 @@ TLabaForm::TLabaForm(kinetics::LabSession& session, Messenger messenger, QWidget
 TLabaForm::~TLabaForm() { m_session.Close(); }
 
 void TLabaForm::CreateMy() {
+  m_session.Seed(ClockSeed());
   m_session.Reset();
   ui->t->clear();
   ui->WriteButton->setEnabled(false);

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <chrono>
+
 kinetics::WallClockTime ToWallClock(const QDateTime& time) {
   const QDate date = time.date();
   const QTime clock = time.time();
@@ -10,3 +12,8 @@ kinetics::WallClockTime ToWallClock(const QDateTime& time) {
 }
 
 kinetics::WallClockTime WallClockNow() { return ToWallClock(QDateTime::currentDateTime()); }
+
+std::mt19937::result_type ClockSeed() {
+  return static_cast<std::mt19937::result_type>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}

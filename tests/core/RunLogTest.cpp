@@ -255,6 +255,25 @@ struct Recorder : RunLogListener {
   void StudentSet(const std::string& student) override { heard.push_back("student " + student); }
 };
 
+// Each lab window seeds the draws afresh: after Seed the session draws as a
+// new one with that seed does, whatever it drew before.
+TEST(SessionSeed, SeedingAgainDrawsAsAFreshSession) {
+  const auto draws = [](CoreSession& lab) {
+    std::vector<int> orders;
+    for (int i = 0; i < 16; ++i) {
+      lab.Start(WithoutCatalyst, RandomOrder, "300");
+      orders.push_back(lab.state.ReactionOrder);
+      lab.Reset();
+    }
+    return orders;
+  };
+  CoreSession fresh(11);
+  CoreSession reseeded(5);
+  draws(reseeded);
+  reseeded.session.Seed(11);
+  EXPECT_EQ(draws(reseeded), draws(fresh));
+}
+
 TEST_F(Session, ListenerHearsEachChangeOnceAndInOrder) {
   Recorder recorder;
   session.AddListener(recorder);
