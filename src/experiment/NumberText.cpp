@@ -183,7 +183,9 @@ std::string FormatConcentration(double value) {
     return "NAN";
   }
   RoundToWritten(*digits);
-  return (value < 0 ? "-" : "") + Written(*digits);
+  std::string text = value < 0 ? "-" : "";
+  text += Written(*digits);
+  return text;
 }
 
 std::string FormatSeconds(int seconds) { return Decimal(seconds); }
