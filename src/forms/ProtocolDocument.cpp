@@ -16,32 +16,23 @@
 #include <numeric>
 #include <vector>
 
-#include "experiment/ProtocolFileName.h"
-#include "experiment/SelfCheck.h"
-#include "forms/CheckTexts.h"
-#include "forms/CoreText.h"
 #include "forms/PlainMessage.h"
-#include "forms/RunTexts.h"
+#include "forms/ProtocolTexts.h"
 #include "forms/widgets/TPlot.h"
 
 namespace {
 
-// A table as it is printed: rows of cells, the first row a header or not.
-struct Table {
-  std::vector<QStringList> rows;
-  bool header = true;
-};
+using Table = ProtocolTable;
 
 // The protocol's pages, laid out top to bottom as they are painted. A block
 // that does not fit the rest of a page starts the next one, so nothing but a
 // long table's rows is ever split, and a table split goes on under its header.
+// It only measures and draws words made beforehand.
 class ProtocolLayout {
-  Q_DECLARE_TR_FUNCTIONS(ProtocolLayout)
-
 public:
   ProtocolLayout(QPainter& painter, QPagedPaintDevice& device);
 
-  void Paint(const kinetics::Protocol& protocol);
+  void Paint(const ProtocolTexts& texts);
 
 private:
   struct TableSize {
@@ -67,11 +58,8 @@ private:
   void Paragraph(const QString& text, const QFont& font, Qt::Alignment alignment, double below);
   // A heading, then the table, its rows split over pages where they must be.
   void FlowingTable(const QString& heading, const Table& table);
-  void RunBlock(const kinetics::ProtocolRun& run);
-  void EnergyBlanks(const std::vector<kinetics::ProtocolEnergyRuns>& energy);
-
-  static Table SummaryTable(const kinetics::Protocol& protocol);
-  static Table ChecksTable(const std::vector<kinetics::CheckAttempt>& checks);
+  void RunBlock(const ProtocolRunTexts& run);
+  void EnergyBlanks(const QString& heading, const QStringList& lines);
 
   QPainter& m_painter;
   QPagedPaintDevice& m_device;
@@ -82,10 +70,6 @@ private:
   int m_page = 0;
   QFont m_body, m_bold, m_title, m_table, m_tableHeader, m_plot;
 };
-
-// Long enough for a number, and for k its unit, written by hand.
-const QString OrderBlank(14, QLatin1Char('_'));
-const QString ValueBlank(24, QLatin1Char('_'));
 
 ProtocolLayout::ProtocolLayout(QPainter& painter, QPagedPaintDevice& device)
     : m_painter(painter), m_device(device), m_dpi(device.logicalDpiY()), m_width(device.width()),
@@ -228,18 +212,9 @@ void ProtocolLayout::FlowingTable(const QString& heading, const Table& table) {
   m_y += Mm(6);
 }
 
-void ProtocolLayout::RunBlock(const kinetics::ProtocolRun& run) {
-  Table conditions{{{RunTexts::TemperatureLabel(), FromCore(run.temperatureText)},
-                    {RunTexts::CatalystLabel(), RunTexts::CatalystCaption(run.catalyst)},
-                    {RunTexts::OrderLabel(), RunTexts::OrderCaption(run.order)}},
-                   false};
-  Table readings{
-      {{RunTexts::ReadingHeader(0), RunTexts::ReadingHeader(1), RunTexts::ReadingHeader(2)}}};
-  int row = 0;
-  for (const kinetics::LoggedReading& reading : run.readings) {
-    readings.rows.push_back(
-        {QString::number(++row), FromCore(reading.timeText), FromCore(reading.concentrationText)});
-  }
+void ProtocolLayout::RunBlock(const ProtocolRunTexts& run) {
+  const Table& conditions = run.conditions;
+  const Table& readings = run.readings;
   const TableSize conditionsSize = Measure(conditions, m_width);
   const TableSize readingsSize = Measure(readings, m_width);
   const double gap = Mm(2.5);
@@ -253,12 +228,10 @@ void ProtocolLayout::RunBlock(const kinetics::ProtocolRun& run) {
   const QSizeF plotSize = beside ? QSizeF(besideWidth, std::max(tablesHeight, Mm(55)))
                                  : QSizeF(std::min(m_width, Mm(140)), Mm(55));
 
-  const QString started =
-      tr("Опыт %1, начало %2").arg(run.number).arg(FromCore(kinetics::FormatClockTime(run.start)));
-  const QString heading = run.ended ? started : started + tr(", идёт");
+  const QString& heading = run.heading;
   const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
-  const QString blanks = tr("Порядок реакции: %1   k = %2").arg(OrderBlank, ValueBlank);
-  const double blanksHeight = run.ended ? Mm(3) + TextHeight(blanks, m_body, m_width) : 0.0;
+  const bool ended = !run.blanks.isEmpty();
+  const double blanksHeight = ended ? Mm(3) + TextHeight(run.blanks, m_body, m_width) : 0.0;
   const double bodyHeight =
       beside ? std::max(tablesHeight, plotSize.height()) : tablesHeight + gap + plotSize.height();
 
@@ -277,26 +250,15 @@ void ProtocolLayout::RunBlock(const kinetics::ProtocolRun& run) {
             kinetics::BuildPlot(kinetics::PlotView::Concentration, series), series);
   m_y += bodyHeight;
 
-  if (run.ended) {
-    DrawText(QRectF(0, m_y, m_width, blanksHeight), blanks, m_body,
+  if (ended) {
+    DrawText(QRectF(0, m_y, m_width, blanksHeight), run.blanks, m_body,
              Qt::AlignLeft | Qt::AlignBottom);
     m_y += blanksHeight;
   }
   m_y += Mm(5);
 }
 
-void ProtocolLayout::EnergyBlanks(const std::vector<kinetics::ProtocolEnergyRuns>& energy) {
-  const QString heading = tr("Энергия активации");
-  QStringList lines;
-  for (const kinetics::ProtocolEnergyRuns& catalyst : energy) {
-    QStringList runs;
-    for (const int run : catalyst.runs) {
-      runs << QString::number(run);
-    }
-    lines << tr("%1, опыты %2: E = %3 %4")
-                 .arg(RunTexts::CatalystCaption(catalyst.catalyst), runs.join(QStringLiteral(", ")),
-                      ValueBlank, CheckTexts::ActivationEnergyUnit());
-  }
+void ProtocolLayout::EnergyBlanks(const QString& heading, const QStringList& lines) {
   const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
   std::vector<double> heights;
   for (const QString& line : lines) {
@@ -312,79 +274,33 @@ void ProtocolLayout::EnergyBlanks(const std::vector<kinetics::ProtocolEnergyRuns
   }
 }
 
-Table ProtocolLayout::SummaryTable(const kinetics::Protocol& protocol) {
-  Table table;
-  table.rows.push_back(
-      {tr("Опыт"), tr("T, [°K]"), tr("Катализатор"), tr("Порядок реакции"), tr("Показаний")});
-  for (const kinetics::ProtocolRun& run : protocol.runs) {
-    table.rows.push_back({QString::number(run.number), FromCore(run.temperatureText),
-                          RunTexts::CatalystCaption(run.catalyst),
-                          RunTexts::OrderCaption(run.order),
-                          RunTexts::ReadingCount(run.readings.size(), run.ended)});
-  }
-  return table;
-}
-
-Table ProtocolLayout::ChecksTable(const std::vector<kinetics::CheckAttempt>& checks) {
-  Table table;
-  table.rows.push_back(
-      {tr("Проверка"), tr("Опыт"), tr("Порядок"), tr("Значение"), tr("Ответ"), tr("Попытка")});
-  for (const kinetics::CheckAttempt& check : checks) {
-    const bool k = check.kind == kinetics::CheckKind::RateConstant;
-    table.rows.push_back(
-        {k ? tr("порядок и k") : tr("E"),
-         k ? QString::number(check.run) : tr("%1 и %2").arg(check.run).arg(check.secondRun),
-         k ? RunTexts::OrderCaption(check.claimedOrder) : QString(),
-         FromCore(kinetics::ShownValue(check)), check.correct ? tr("верно") : tr("неверно"),
-         tr("%1 из %2").arg(check.attempt).arg(kinetics::AttemptsPerCheck)});
-  }
-  return table;
-}
-
-void ProtocolLayout::Paint(const kinetics::Protocol& protocol) {
+void ProtocolLayout::Paint(const ProtocolTexts& texts) {
   NumberPage();
-  Paragraph(ProtocolTitle(), m_title, Qt::AlignHCenter, Mm(4));
-  Paragraph(ProtocolStudentPrompt() + u' ' + FromCore(protocol.student), m_body, Qt::AlignLeft,
-            Mm(1));
-  Paragraph(tr("Дата: %1, %2")
-                .arg(FromCore(kinetics::FormatDate(protocol.printed)),
-                     FromCore(kinetics::FormatClockTime(protocol.printed))),
-            m_body, Qt::AlignLeft, Mm(6));
-  if (!protocol.runs.empty()) {
-    FlowingTable(tr("Опыты"), SummaryTable(protocol));
+  Paragraph(texts.title, m_title, Qt::AlignHCenter, Mm(4));
+  Paragraph(texts.student, m_body, Qt::AlignLeft, Mm(1));
+  Paragraph(texts.date, m_body, Qt::AlignLeft, Mm(6));
+  if (!texts.runs.rows.empty()) {
+    FlowingTable(texts.runsHeading, texts.runs);
   }
-  if (!protocol.checks.empty()) {
-    FlowingTable(tr("Самопроверка"), ChecksTable(protocol.checks));
+  if (!texts.checks.rows.empty()) {
+    FlowingTable(texts.checksHeading, texts.checks);
   }
-  for (const kinetics::ProtocolRun& run : protocol.runs) {
+  for (const ProtocolRunTexts& run : texts.runBlocks) {
     RunBlock(run);
   }
-  if (!protocol.energyRuns.empty()) {
-    EnergyBlanks(protocol.energyRuns);
+  if (!texts.energyLines.empty()) {
+    EnergyBlanks(texts.energyHeading, texts.energyLines);
   }
 }
 
 } // namespace
-
-QString ProtocolTitle() {
-  return QCoreApplication::translate("ProtocolLayout", "Протокол лабораторной работы №1");
-}
-
-QString ProtocolStudentPrompt() {
-  return QCoreApplication::translate("ProtocolLayout", "Фамилия, имя, группа:");
-}
-
-QString ProtocolFileName(const std::string& student, const kinetics::WallClockTime& date) {
-  return QCoreApplication::translate("ProtocolLayout", "Протокол ЛР1 %1.pdf")
-      .arg(FromCore(kinetics::ProtocolFileNameTail(student, date)));
-}
 
 bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device) {
   QPainter painter;
   if (!painter.begin(&device)) {
     return false;
   }
-  ProtocolLayout(painter, device).Paint(protocol);
+  ProtocolLayout(painter, device).Paint(ProtocolWords::Of(protocol));
   return painter.end();
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include "experiment/Protocol.h"
+// The protocol's words, its title and file name among them.
+#include "forms/ProtocolTexts.h"
 
 class QPagedPaintDevice;
 
@@ -17,14 +19,6 @@ class QPagedPaintDevice;
 // they stay sharp at any zoom. Answers false when the device cannot be
 // painted on.
 bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device);
-
-// "Протокол лабораторной работы №1", also the PDF's title.
-QString ProtocolTitle();
-// The question asked once a session before the protocol, and the protocol's
-// student line: "Фамилия, имя, группа:".
-QString ProtocolStudentPrompt();
-// "Протокол ЛР1 <first word of the student's line> ГГГГ-ММ-ДД.pdf".
-QString ProtocolFileName(const std::string& student, const kinetics::WallClockTime& date);
 
 // Writes the protocol as an A4 PDF through a temporary file beside `path`,
 // renamed over it at the end, so the file appears whole or not at all.
