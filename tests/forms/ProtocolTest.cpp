@@ -22,6 +22,7 @@
 #include "experiment/NumberText.h"
 #include "experiment/SelfCheck.h"
 #include "forms/ProtocolDocument.h"
+#include "forms/ProtocolTexts.h"
 #include "forms/RunTexts.h"
 #include "forms/widgets/TAnnouncer.h"
 
@@ -595,6 +596,30 @@ private slots:
                                 "неверно\\s+1 из 3"),
                  QRegularExpression::DotMatchesEverythingOption)),
              qPrintable(blocks[0]));
+  }
+
+  // A run that goes on says so in its heading and has no blanks yet: the
+  // PDF cannot tell a missing heading's tail from a missing blank.
+  void runBlocksSayWhichRunGoesOn() {
+    CoreSession core(5);
+    core.Run(WithoutCatalyst, FirstOrder, "300");
+    core.Reset();
+    core.Run(WithCatalyst, SecondOrder, "340", 2);
+    const ProtocolTexts texts = ProtocolWords::Of(kinetics::MakeProtocol(core.log, "Сидорова", {}));
+    QCOMPARE(texts.runBlocks.size(), 2u);
+    const ProtocolRunTexts& ended = texts.runBlocks[0];
+    const ProtocolRunTexts& going = texts.runBlocks[1];
+    QVERIFY2(ended.heading.startsWith(QStringLiteral("Опыт 1, начало ")) &&
+                 !ended.heading.endsWith(QStringLiteral(", идёт")),
+             qPrintable(ended.heading));
+    QVERIFY2(going.heading.startsWith(QStringLiteral("Опыт 2, начало ")) &&
+                 going.heading.endsWith(QStringLiteral(", идёт")),
+             qPrintable(going.heading));
+    QVERIFY(ended.blanks.startsWith(QStringLiteral("Порядок реакции: ___")));
+    QVERIFY(going.blanks.isEmpty());
+    QCOMPARE(going.conditions.rows[2],
+             (QStringList{RunTexts::OrderLabel(), QStringLiteral("второй")}));
+    QCOMPARE(going.readings.rows.size(), 3u); // the header and two readings
   }
 
   void cancelledSaveLeavesNothing() {
