@@ -456,10 +456,6 @@
         <translation>Temperature of the experiment</translation>
     </message>
     <message>
-        <source>Ход работы</source>
-        <translation>Progress</translation>
-    </message>
-    <message>
         <source>Правая кнопка мыши: копировать показания, журнал опытов, протокол</source>
         <translation>Right mouse button: copy the readings, run log, protocol</translation>
     </message>

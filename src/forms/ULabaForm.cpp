@@ -30,6 +30,15 @@ QString ElapsedTimeCaption(int seconds) {
   return TLabaForm::tr("Текущее время %1 c.").arg(seconds);
 }
 
+// The time, shown by the label and told by the gauge, which a screen reader
+// reaches by Tab during a run.
+void ShowElapsedTime(Ui::TLabaForm& ui, int seconds) {
+  ui.Progress->setProgress(seconds);
+  const QString caption = ElapsedTimeCaption(seconds);
+  ui.Label3->setText(caption);
+  ui.Progress->setSpokenText(caption);
+}
+
 // A tick changes the time label alone. Opaque, it repaints without the group
 // and the window behind it; of a fixed size that holds the longest time, its
 // new text asks for no relayout.
@@ -53,7 +62,7 @@ TLabaForm::TLabaForm(kinetics::LabSession& session, Messenger messenger, QWidget
   ui->Catalyst->setItems(RunTexts::CatalystCaptions());
   ui->PoryadokRadio->setItems(RunTexts::OrderCaptions());
   // The caption with its unit is written once, here; the .ui leaves it empty.
-  ui->Label3->setText(ElapsedTimeCaption(0));
+  ShowElapsedTime(*ui, 0);
   ui->StartButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/start")));
   ui->WriteButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/write")));
   ui->ClearButton->setGlyph(ResourcePixmap(QStringLiteral("glyphs/clear")));
@@ -65,8 +74,6 @@ TLabaForm::TLabaForm(kinetics::LabSession& session, Messenger messenger, QWidget
   // The label pads its caption with spaces up to "T ="; a screen reader
   // names the box by the words alone.
   ui->t->setAccessibleName(tr("Температура опыта"));
-  // Without a name of its own the gauge would borrow its group's caption.
-  ui->Progress->setAccessibleName(tr("Ход работы"));
   ui->Results->setColor(clActiveBorder());
 
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -128,8 +135,7 @@ void TLabaForm::StartButtonClick() {
 
 void TLabaForm::MyOnTimer() {
   const kinetics::TickResult tick = m_session.Tick();
-  ui->Progress->setProgress(tick.elapsedSeconds);
-  ui->Label3->setText(ElapsedTimeCaption(tick.elapsedSeconds));
+  ShowElapsedTime(*ui, tick.elapsedSeconds);
   if (tick.stopped) {
     StopTimer();
     ui->WriteButton->setEnabled(false);
@@ -179,8 +185,7 @@ void TLabaForm::AnnounceTimeLimit() {
 
 void TLabaForm::ClearButtonClick() {
   ui->Accel->setEnabled(true);
-  ui->Label3->setText(ElapsedTimeCaption(0));
-  ui->Progress->setProgress(0);
+  ShowElapsedTime(*ui, 0);
   StopTimer();
   ui->WriteButton->setEnabled(false);
   ui->StartButton->setEnabled(true);

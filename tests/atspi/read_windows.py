@@ -49,7 +49,7 @@ LAB_WINDOW = [
     ("record button", Role.PUSH_BUTTON, "Занести", set(), {State.SENSITIVE}),
     ("reset button", Role.PUSH_BUTTON, "Сбросить", {State.SENSITIVE}, set()),
     ("time label", Role.LABEL, "Текущее время 0 c.", {State.SHOWING}, set()),
-    ("gauge", Role.PROGRESS_BAR, "Ход работы", {State.SHOWING}, set()),
+    ("gauge", Role.PROGRESS_BAR, "Текущее время 0 c.", {State.SHOWING, State.FOCUSABLE}, set()),
     ("readings table", Role.TABLE, "Результат работы", {State.SHOWING}, set()),
     ("table's time column", Role.TABLE_COLUMN_HEADER, "t,[c]", {State.SHOWING}, set()),
 ]
@@ -178,21 +178,21 @@ def read_lab_window(app, main):
         wait_for(f"{name} checked", lambda node=node: node.get_state_set().contains(State.CHECKED))
     press(find(lab, Role.PUSH_BUTTON, "Начать"))
 
-    gauge = find(lab, Role.PROGRESS_BAR, "Ход работы")
-    bounds = (Atspi.Value.get_minimum_value(gauge), Atspi.Value.get_maximum_value(gauge))
-    check("gauge: range", bounds == (0, 300), str(bounds))
-    wait_for("a run well under way", lambda: Atspi.Value.get_current_value(gauge) >= 10)
+    # The gauge tells the time in the label's words, and offers no value
+    # that a screen reader would turn into a percentage.
+    gauge = find(lab, Role.PROGRESS_BAR, "Текущее время 0 c.")
+    check("gauge: no value interface", "Value" not in gauge.get_interfaces(),
+          str(gauge.get_interfaces()))
+    wait_for("a run well under way", lambda: int(gauge.get_name().split()[2]) >= 10)
 
-    # A tick may fall between two reads: read until the value holds still.
+    # A tick may fall between two reads: read until the name holds still.
     for _ in range(20):
-        seconds = int(Atspi.Value.get_current_value(gauge))
-        description = gauge.get_description()
-        label = find(lab, Role.LABEL, f"Текущее время {seconds} c.")
-        if int(Atspi.Value.get_current_value(gauge)) == seconds:
+        spoken = gauge.get_name()
+        label = find(lab, Role.LABEL, spoken)
+        if gauge.get_name() == spoken:
             break
-    check("gauge: value mid-run", 10 <= seconds < 300, str(seconds))
-    check("gauge: text as its description", description == f"{seconds * 100 // 300}%",
-          repr(description))
+    seconds = int(spoken.split()[2])
+    check("gauge: time mid-run", 10 <= seconds < 300, spoken)
     check("time label: reads the time", label is not None, f"{seconds} s")
 
 

@@ -51,8 +51,8 @@ private slots:
                                   << QStringLiteral("Сбросить");
     QTest::addRow("time label") << "Label3" << QAccessible::StaticText
                                 << QStringLiteral("Текущее время 0 c.");
-    QTest::addRow("gauge") << "Progress" << QAccessible::ProgressBar
-                           << QStringLiteral("Ход работы");
+    QTest::addRow("gauge tells the time")
+        << "Progress" << QAccessible::ProgressBar << QStringLiteral("Текущее время 0 c.");
     QTest::addRow("readings table") << "Results" << QAccessible::Table << QString();
   }
   void controlsHaveNamesAndRoles() {
@@ -136,13 +136,13 @@ private slots:
     TLabaForm& form = lab.form;
 
     QAccessibleInterface* gauge = of(form.findChild<TGauge*>(QStringLiteral("Progress")));
-    QCOMPARE(gauge->valueInterface()->currentValue().toInt(), 12);
-    QCOMPARE(gauge->valueInterface()->minimumValue().toInt(), 0);
-    QCOMPARE(gauge->valueInterface()->maximumValue().toInt(), 300);
-    QCOMPARE(gauge->text(QAccessible::Value), QStringLiteral("4%"));
-    QCOMPARE(gauge->text(QAccessible::Description), QStringLiteral("4%"));
+    // The time in seconds, as the label shows it; no value, from which a
+    // screen reader would speak "4 percent".
+    QCOMPARE(gauge->text(QAccessible::Name), QStringLiteral("Текущее время 12 c."));
     QCOMPARE(of(form.findChild<QLabel*>(QStringLiteral("Label3")))->text(QAccessible::Name),
              QStringLiteral("Текущее время 12 c."));
+    QVERIFY(!gauge->valueInterface());
+    QVERIFY(!gauge->text(QAccessible::Description).contains(u'%'));
 
     QAccessibleTableInterface* table =
         of(form.findChild<TStringGrid*>(QStringLiteral("Results")))->tableInterface();

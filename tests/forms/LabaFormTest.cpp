@@ -223,7 +223,7 @@ private slots:
     const auto chain = [&] {
       lab.t()->setFocus();
       QStringList names;
-      for (int step = 0; step < 7; ++step) {
+      for (int step = 0; step < 8; ++step) {
         QWidget* focus = QApplication::focusWidget();
         const auto* radio = qobject_cast<QRadioButton*>(focus);
         names << (radio ? focus->parent()->objectName() + '/' + radio->text()
@@ -234,12 +234,12 @@ private slots:
     };
     // The record button is disabled; a group without a choice stops at its
     // first item, which it does not choose.
-    QCOMPARE(chain(), (QStringList{"t", "StartButton", "ClearButton", "Accel",
+    QCOMPARE(chain(), (QStringList{"t", "StartButton", "ClearButton", "Accel", "Progress",
                                    QStringLiteral("Catalyst/Без катализатора"),
                                    QStringLiteral("PoryadokRadio/случайный"), "t"}));
     QCOMPARE(lab.control<TRadioGroup>("Catalyst")->itemIndex(), -1);
     lab.choose("Catalyst", WithCatalyst);
-    QCOMPARE(chain(), (QStringList{"t", "StartButton", "ClearButton", "Accel",
+    QCOMPARE(chain(), (QStringList{"t", "StartButton", "ClearButton", "Accel", "Progress",
                                    QStringLiteral("Catalyst/Введен катализатор"),
                                    QStringLiteral("PoryadokRadio/случайный"), "t"}));
   }
@@ -250,14 +250,14 @@ private slots:
     lab.t()->setFocus();
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
     QTest::keyClicks(lab.t(), QStringLiteral("300"));
-    for (int step = 0; step < 4; ++step) {
-      press(Qt::Key_Tab); // to the catalyst group, past the buttons and the speed-up box
+    for (int step = 0; step < 5; ++step) {
+      press(Qt::Key_Tab); // to the catalyst group, past the buttons, speed-up box and gauge
     }
     press(Qt::Key_Down);
     press(Qt::Key_Space);
     press(Qt::Key_Tab);
     press(Qt::Key_Up); // from "случайный" to "второй"
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 5; ++step) {
       press(Qt::Key_Backtab); // back to "Начать"
     }
     QCOMPARE(QApplication::focusWidget(), lab.control<QWidget>("StartButton"));

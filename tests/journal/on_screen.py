@@ -97,7 +97,8 @@ def descendant_labels(node):
 class Lab:
     def __init__(self, node):
         self.node = node
-        self.gauge = find(node, Role.PROGRESS_BAR, "Ход работы")
+        # The gauge tells the elapsed time in the time label's words.
+        self.gauge = find(node, Role.PROGRESS_BAR, "Текущее время 0 c.")
         self.table = find(node, Role.TABLE, "Результат работы")
 
     def start(self, temperature):
@@ -114,7 +115,7 @@ class Lab:
         press(find(self.node, Role.PUSH_BUTTON, "Начать"))
 
     def seconds(self):
-        return int(Atspi.Value.get_current_value(self.gauge))
+        return int(self.gauge.get_name().split()[2])
 
     def record(self, row):
         """Takes a reading a few seconds on, and answers the row as shown."""

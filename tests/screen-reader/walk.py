@@ -98,16 +98,20 @@ def type_text(text):
 def hear(step, expected, mark, absent=()):
     """Waits until every phrase of `expected` has been spoken since `mark`;
     then no utterance may match a pattern of `absent`. A phrase "once:X" must
-    be in exactly one utterance."""
+    be in exactly one utterance; a compiled pattern must match one."""
 
     expected = [p() if callable(p) else p for p in expected]
 
     def count(phrase):
+        if isinstance(phrase, re.Pattern):
+            return sum(bool(phrase.search(said)) for said in reader.since(mark))
         return sum(phrase in said for said in reader.since(mark))
 
+    def once(phrase):
+        return isinstance(phrase, str) and phrase.startswith("once:")
+
     def heard_all():
-        return all(count(p[5:]) >= 1 if p.startswith("once:") else count(p) >= 1
-                   for p in expected)
+        return all(count(p[5:]) >= 1 if once(p) else count(p) >= 1 for p in expected)
 
     if EXPLORE:
         time.sleep(2.5)
@@ -119,7 +123,7 @@ def hear(step, expected, mark, absent=()):
             fail("%s: expected %r, heard %r" % (step, expected, reader.since(mark)))
         time.sleep(0.05)
     for phrase in expected:
-        if phrase.startswith("once:") and count(phrase[5:]) != 1:
+        if once(phrase) and count(phrase[5:]) != 1:
             fail("%s: %r spoken %d times: %r"
                  % (step, phrase[5:], count(phrase[5:]), reader.since(mark)))
     for pattern in absent:
@@ -190,6 +194,10 @@ def concentration(row):
     return spoken
 
 
+# The gauge during a run: some seconds on.
+ELAPSED = re.compile(r"Текущее время [1-9]\d* c\.")
+
+
 # The teacher's password, which `run` set in the private settings.
 PASSWORD = os.environ["KINETICS_SCREEN_READER_PASSWORD"]
 # A typed character spoken alone, or two of them together: the text so far.
@@ -205,6 +213,8 @@ STEPS = [
     ("Tab to Сбросить", ["Tab"], ["Сбросить push button"], ()),
     ("Tab to the speed-up box", ["Tab"], ["Ускорить выполнение л/р? check box not checked"], ()),
     ("speed up", ["space"], ["checked"], ()),
+    # The gauge tells the time, not a percentage.
+    ("Tab to the gauge", ["Tab"], ["Текущее время 0 c."], (r"(?i)percent|%",)),
     # A group with nothing chosen is one Tab stop; its name is spoken once.
     ("Tab to the catalyst group", ["Tab"],
      ["once:Катализатор", "Без катализатора", "not selected radio button"], ()),
@@ -212,9 +222,13 @@ STEPS = [
     ("choose the catalyst", ["space"], ["selected"], ()),
     ("Tab to the order group", ["Tab"], ["once:Порядок реакции", "случайный"], ()),
     ("Up to the second order", ["Up"], ["второй", "selected radio button"], ()),
-    ("back to Начать", ["shift+Tab"] * 4, ["Начать push button"], ()),
+    ("back to Начать", ["shift+Tab"] * 5, ["Начать push button"], ()),
     # The start disables "Начать", and the focus goes on to "Занести".
     ("start", ["space"], ["Занести push button"], ()),
+    # Past "Сбросить"; the speed-up box is disabled during the run.
+    ("Tab to the gauge during the run", ["Tab", "Tab"], [ELAPSED], (r"(?i)percent|%",)),
+    ("where am I on the gauge", ["KP_Enter"], [ELAPSED], (r"(?i)percent|%",)),
+    ("back to Занести", ["shift+Tab"] * 2, ["Занести push button"], (r"(?i)percent|%",)),
     ("reading 1", ["space"], ["notification Показание 1: t = ", ", C = "], ()),
     ("reading 2", ["space"], ["notification Показание 2: t = "], ()),
     ("reading 3", ["space"], ["notification Показание 3: t = "], ()),

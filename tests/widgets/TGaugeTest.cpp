@@ -2,7 +2,6 @@
 #include "forms/widgets/TGauge.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -189,25 +188,24 @@ void TGaugeTest::textIsCentredAndReadsOnBothParts() {
 
 void TGaugeTest::accessibleProgressBar() {
   TGauge gauge;
+  gauge.setAccessibleName(QStringLiteral("gauge"));
   gauge.setMaxValue(300);
   gauge.setProgress(150);
+  QCOMPARE(gauge.focusPolicy(), Qt::TabFocus);
 
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&gauge);
   QVERIFY(accessible);
   QCOMPARE(accessible->role(), QAccessible::ProgressBar);
-  QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("50%"));
-  QAccessibleValueInterface* value = accessible->valueInterface();
-  QVERIFY(value);
-  QCOMPARE(value->currentValue().toInt(), 150);
-  QCOMPARE(value->minimumValue().toInt(), 0);
-  QCOMPARE(value->maximumValue().toInt(), 300);
+  QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("gauge"));
+  gauge.setSpokenText(QStringLiteral("150 s"));
+  QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("150 s"));
 
-  value->setCurrentValue(10); // read-only: the program drives it
-  QCOMPARE(gauge.progress(), 150);
-
-  gauge.setProgress(299);
-  QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("99%"));
-  QCOMPARE(value->currentValue().toInt(), 299);
+  // A screen reader turns any value into "N percent".
+  QVERIFY(!accessible->valueInterface());
+  for (const QAccessible::Text text :
+       {QAccessible::Name, QAccessible::Value, QAccessible::Description}) {
+    QVERIFY2(!accessible->text(text).contains(u'%'), qPrintable(accessible->text(text)));
+  }
 }
 
 QTEST_MAIN(TGaugeTest)

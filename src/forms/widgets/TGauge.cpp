@@ -2,41 +2,30 @@
 #include "forms/widgets/TGauge.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 QString percentText(int percent) { return QStringLiteral("%1%").arg(percent); }
 
-class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// No value interface: from one a screen reader would compute and speak a
+// percentage, periodically as well, instead of what the gauge stands for.
+class TGaugeAccessible : public QAccessibleWidget {
 public:
   explicit TGaugeAccessible(TGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
 
   QString text(QAccessible::Text t) const override {
-    // The value interface carries only the number; a screen reader finds
-    // the text that the gauge shows in its description.
-    if (t == QAccessible::Value || t == QAccessible::Description) {
-      return percentText(gauge()->percentDone());
+    if (t == QAccessible::Name && !gauge()->spokenText().isEmpty()) {
+      return gauge()->spokenText();
     }
     return QAccessibleWidget::text(t);
   }
-
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::ValueInterface) {
-      return static_cast<QAccessibleValueInterface*>(this);
-    }
-    return QAccessibleWidget::interface_cast(t);
-  }
-
-  QVariant currentValue() const override { return gauge()->progress(); }
-  void setCurrentValue(const QVariant&) override {} // the user only watches a gauge
-  QVariant maximumValue() const override { return gauge()->maxValue(); }
-  QVariant minimumValue() const override { return gauge()->minValue(); }
-  QVariant minimumStepSize() const override { return 1; }
 
 private:
   TGauge* gauge() const { return static_cast<TGauge*>(widget()); }
@@ -60,6 +49,8 @@ TGauge::TGauge(QWidget* parent) : QWidget(parent) {
   }();
 
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // By Tab only: a click on a gauge is no request for it.
+  setFocusPolicy(Qt::TabFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -89,17 +80,20 @@ void TGauge::setState(int minValue, int maxValue, int progress) {
   // Everything drawn follows from the percentage alone.
   if (percentDone() != oldPercent) {
     update();
-    if (QAccessible::isActive()) {
-      QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-      QAccessible::updateAccessibility(&event);
-    }
   }
   if (m_progress != oldProgress) {
-    if (QAccessible::isActive()) {
-      QAccessibleValueChangeEvent event(this, m_progress);
-      QAccessible::updateAccessibility(&event);
-    }
     emit progressChanged(m_progress);
+  }
+}
+
+void TGauge::setSpokenText(const QString& text) {
+  if (text == m_spokenText) {
+    return;
+  }
+  m_spokenText = text;
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
   }
 }
 
@@ -127,4 +121,17 @@ void TGauge::paintEvent(QPaintEvent*) {
   painter.setClipRect(bar);
   painter.setPen(Qt::white);
   painter.drawText(rect(), Qt::AlignCenter, text);
+
+  // The focus frame, like the text, in each part's opposing colour.
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = inside.adjusted(1, 1, -1, -1);
+    for (const auto& [part, colour] :
+         {std::pair{rest, QColor(Qt::white)}, {bar, QColor(Qt::black)}}) {
+      focus.backgroundColor = colour;
+      painter.setClipRect(part);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+  }
 }

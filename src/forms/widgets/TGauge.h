@@ -5,6 +5,8 @@
 
 // A horizontal gauge: a black bar on white that grows with the share of the
 // range done, and the share as "N%" in the middle, legible over both parts.
+// A Tab stop; a screen reader is told its spoken text, not the percentage,
+// for a reader would turn any value it is given into "N percent".
 class TGauge : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
@@ -24,6 +26,11 @@ public:
   void setMaxValue(int value);
   void setProgress(int value);
 
+  // What a screen reader says for the gauge, e.g. the time that the
+  // progress stands for; empty: the accessible name alone.
+  QString spokenText() const { return m_spokenText; }
+  void setSpokenText(const QString& text);
+
   // (progress − min) · 100 / (max − min), remainder dropped; 0 for an empty range.
   int percentDone() const;
 
@@ -41,4 +48,5 @@ private:
   int m_minValue = 0;
   int m_maxValue = 100;
   int m_progress = 0;
+  QString m_spokenText;
 };
