@@ -280,7 +280,7 @@
 <context>
     <name>TApplication</name>
     <message>
-        <source>Unknown error</source>
+        <source>Неизвестная ошибка</source>
         <translation>Unknown error</translation>
     </message>
 </context>

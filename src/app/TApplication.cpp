@@ -43,7 +43,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& error) {
     m_errorReporter(QString::fromUtf8(error.what()));
   } catch (...) {
-    m_errorReporter(tr("Unknown error"));
+    m_errorReporter(tr("Неизвестная ошибка"));
   }
   return false;
 }
