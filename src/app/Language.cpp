@@ -81,7 +81,8 @@ void InstallTranslations(QCoreApplication& application, Language language, bool 
     }
     return;
   }
-  // The forms of the Russian texts that carry a count; compiled in, so at once.
+  // The forms of the Russian texts that carry a count, and the file dialog's
+  // "Folder" that Qt's own Russian lacks; compiled in, so at once.
   auto* plurals = new QTranslator(&application);
   if (plurals->load(u":/i18n/kinetics_ru.qm"_s)) {
     QCoreApplication::installTranslator(plurals);

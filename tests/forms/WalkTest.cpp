@@ -4,7 +4,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -142,7 +144,9 @@ private slots:
     if (english) {
       translation = std::make_unique<EnglishTexts>();
     } else {
-      QVERIFY(kinetics::app::InstallQtTranslation(*qApp));
+      // As the program does: its own Russian (plural forms, Qt's missing
+      // words), then Qt's.
+      kinetics::app::InstallTranslations(*qApp, kinetics::app::Language::Russian, false);
     }
     QStringList texts;
     kinetics::LabSession session{3};
@@ -196,6 +200,12 @@ private slots:
       ask->setTextValue(QStringLiteral("Ivanova"));
       WhenShown<QFileDialog>([&](QFileDialog* dialog) {
         qtTexts << TextsOf(*dialog);
+        // The file list's type column, read for a folder in it.
+        const QString folder = dialog->directory().filePath(QStringLiteral("walk"));
+        QDir().mkpath(folder);
+        if (const auto* files = dialog->findChild<QFileSystemModel*>()) {
+          qtTexts << files->index(folder, 2).data().toString();
+        }
         dialog->reject();
       });
       ask->accept();
@@ -226,9 +236,11 @@ private slots:
     if (english) {
       QVERIFY(has("Cancel"));
       QVERIFY(has("Save"));
+      QVERIFY(has("Folder"));
     } else {
       QVERIFY(has("Отмена"));
       QVERIFY(has("Сохранить"));
+      QVERIFY(has("Папка"));
     }
   }
 };
