@@ -37,7 +37,37 @@ using namespace kinetics;
 
 namespace {
 
-const QString Tool = QStringLiteral(KINETICS_SET_PASSWORD);
+// The build tree may lie in a folder only its owner may enter, where the user
+// nobody cannot reach the tool: the tests run a copy of it from a folder of
+// their own that every user may enter and read, and give nobody its working
+// folders in there too. One for the whole program, gone when it ends.
+class SharedFolder {
+public:
+  SharedFolder() {
+    const QByteArray native = QFile::encodeName(m_dir.path());
+    if (!m_dir.isValid() || ::chmod(native.constData(), 0755) != 0 ||
+        !QFile::copy(QStringLiteral(KINETICS_SET_PASSWORD), m_tool) ||
+        ::chmod(QFile::encodeName(m_tool).constData(), 0755) != 0) {
+      qFatal("cannot make a folder every user may enter, with a copy of the tool, in %s",
+             qPrintable(QDir::tempPath()));
+    }
+  }
+
+  const QString& tool() const { return m_tool; }
+  // A temporary folder inside this one, which every user may reach.
+  QString templatePath() const { return m_dir.filePath(QStringLiteral("XXXXXX")); }
+
+private:
+  QTemporaryDir m_dir;
+  QString m_tool = m_dir.filePath(QStringLiteral("kinetics-set-password"));
+};
+
+const SharedFolder& Shared() {
+  static const SharedFolder folder;
+  return folder;
+}
+
+const QString& Tool() { return Shared().tool(); }
 constexpr int Timeout = 120'000; // milliseconds; Argon2 under the sanitizers is slow
 
 struct Outcome {
@@ -72,7 +102,7 @@ Outcome RunTool(const QStringList& arguments, const QByteArray& input,
       ::_exit(CannotPrepare);
     }
   });
-  process.start(Tool, arguments);
+  process.start(Tool(), arguments);
   Outcome outcome;
   if (!process.waitForStarted(Timeout)) {
     return outcome;
@@ -92,7 +122,7 @@ Outcome RunTool(const QStringList& arguments, const QByteArray& input,
 class ToolCommand {
 public:
   explicit ToolCommand(const QStringList& arguments) {
-    words.push_back(QFile::encodeName(Tool));
+    words.push_back(QFile::encodeName(Tool()));
     for (const QString& argument : arguments) {
       words.push_back(QFile::encodeName(argument));
     }
@@ -505,7 +535,7 @@ void SetPasswordToolTest::helpNamesTheSystemFileWhateverXdgConfigDirsSays() {
   const QTemporaryDir studentFolder;
   QVERIFY(studentFolder.isValid());
   const QString copy = studentFolder.filePath(QStringLiteral("kinetics-set-password"));
-  QVERIFY(QFile::copy(Tool, copy));
+  QVERIFY(QFile::copy(Tool(), copy));
   QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
   {
     QFile qtConf(studentFolder.filePath(QStringLiteral("qt.conf")));
@@ -517,7 +547,7 @@ void SetPasswordToolTest::helpNamesTheSystemFileWhateverXdgConfigDirsSays() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), studentFolder.path());
 
-  for (const QString& program : {Tool, copy}) {
+  for (const QString& program : {Tool(), copy}) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, {QStringLiteral("--help")});
@@ -572,7 +602,7 @@ void SetPasswordToolTest::terminal() {
   QFETCH(int, signal);
   QFETCH(QString, message);
   QFETCH(bool, stored);
-  const QTemporaryDir dir;
+  const QTemporaryDir dir(Shared().templatePath());
   QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
   // Root's folder, which every user may enter.
@@ -693,7 +723,7 @@ void SetPasswordToolTest::endlessInputIsNotReadToItsEnd() {
   QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
   QProcess process;
-  process.start(Tool, {QStringLiteral("--file"), file});
+  process.start(Tool(), {QStringLiteral("--file"), file});
   QVERIFY(process.waitForStarted(Timeout));
   process.write(QByteArray(256 * 1024, '7')); // and the write channel stays open
   QVERIFY(process.waitForFinished(Timeout));
@@ -739,7 +769,7 @@ void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt_data() {
 void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt() {
   QFETCH(bool, generate);
   QFETCH(QByteArray, input);
-  const QTemporaryDir home;
+  const QTemporaryDir home(Shared().templatePath());
   QVERIFY(home.isValid());
   // Open to anyone, so that a write would land here rather than fail.
   QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
@@ -764,7 +794,7 @@ void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt() {
   if (generate) {
     arguments << QStringLiteral("--generate");
   }
-  process.start(Tool, arguments);
+  process.start(Tool(), arguments);
   QVERIFY(process.waitForStarted(Timeout));
   process.write(input);
   process.closeWriteChannel();
@@ -798,7 +828,7 @@ void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt() {
 void SetPasswordToolTest::printHashShowsNoHashOfAnUnseenPassword() {
   QProcess process;
   process.setStandardErrorFile(QStringLiteral("/dev/full"));
-  process.start(Tool, {QStringLiteral("--print-hash"), QStringLiteral("--generate")});
+  process.start(Tool(), {QStringLiteral("--print-hash"), QStringLiteral("--generate")});
   QVERIFY(process.waitForFinished(Timeout));
 
   QCOMPARE(process.exitCode(), 1);
