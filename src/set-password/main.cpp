@@ -250,17 +250,31 @@ void WarnIfWeak(const Secret& password, double secondsPerHash) {
   }
 }
 
-// Set when the tool started without a standard output: /dev/null stands in
-// for it, so that no file the tool opens takes its number.
+// Set when the tool started without a standard output or error: /dev/null
+// stands in for it, so that no file the tool opens takes its number.
 bool g_outputWasClosed = false;
+bool g_errorWasClosed = false;
 
 void OpenMissingStandardStreams() {
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
       ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
       g_outputWasClosed = g_outputWasClosed || fd == STDOUT_FILENO;
+      g_errorWasClosed = g_errorWasClosed || fd == STDERR_FILENO;
     }
   }
+}
+
+// The bytes and a newline on `stream`, flushed. A stream that was closed at
+// start writes into /dev/null, which would seem to succeed: it fails as the
+// closed stream it is.
+bool WrittenWhole(std::FILE* stream, const char* bytes, std::size_t size) {
+  if ((stream == stdout && g_outputWasClosed) || (stream == stderr && g_errorWasClosed)) {
+    errno = EBADF;
+    return false;
+  }
+  return std::fwrite(bytes, 1, size, stream) == size && std::fputc('\n', stream) != EOF &&
+         std::fflush(stream) == 0;
 }
 
 // The drawn password on standard output, written straight from the secret's
@@ -273,10 +287,7 @@ std::optional<QString> ShowDrawn(const Secret& password) {
   // A pipe whose reader has gone says so as an error here, not as a signal.
   std::signal(SIGPIPE, SIG_IGN);
   errno = 0;
-  const bool written =
-      std::fwrite(password.data(), 1, password.size(), stdout) == password.size() &&
-      std::fputc('\n', stdout) != EOF && std::fflush(stdout) == 0;
-  if (!written) {
+  if (!WrittenWhole(stdout, password.data(), password.size())) {
     const int number = errno != 0 ? errno : EIO;
     std::clearerr(stdout);
     return ToolText::tr("cannot show the drawn password on standard output: %1")
@@ -337,11 +348,6 @@ int SetPassword(const QString& file, bool generate) {
 // since its commas would otherwise read as a list.
 QString SettingsLine(const QString& hash) {
   return QString::fromLatin1(kinetics::AnswerPasswordKey) + QStringLiteral("=\"") + hash + u'"';
-}
-
-bool WrittenWhole(std::FILE* stream, const char* bytes, std::size_t size) {
-  return std::fwrite(bytes, 1, size, stream) == size && std::fputc('\n', stream) != EOF &&
-         std::fflush(stream) == 0;
 }
 
 int PrintHash(bool generate) {

@@ -314,6 +314,7 @@ private slots:
   void generateDrawsAndStoresAPassword();
   void printHashWritesNothingAndHashStoresIt_data();
   void printHashWritesNothingAndHashStoresIt();
+  void printHashShowsNoHashOfAnUnseenPassword_data();
   void printHashShowsNoHashOfAnUnseenPassword();
   void storesAGivenHash_data();
   void storesAGivenHash();
@@ -825,14 +826,58 @@ void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt() {
   QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(password)));
 }
 
-void SetPasswordToolTest::printHashShowsNoHashOfAnUnseenPassword() {
-  QProcess process;
-  process.setStandardErrorFile(QStringLiteral("/dev/full"));
-  process.start(Tool(), {QStringLiteral("--print-hash"), QStringLiteral("--generate")});
-  QVERIFY(process.waitForFinished(Timeout));
+// Where the full file system for the tool's output is mounted, set before the
+// child starts.
+QByteArray g_fullFolder;
 
-  QCOMPARE(process.exitCode(), 1);
-  QCOMPARE(process.readAllStandardOutput(), QByteArray());
+// The child's descriptor `target` on a file system that is full: a small
+// tmpfs in the child's own mounts, filled to the last byte.
+bool OnFullDisk(int target) {
+  if (::mount("kinetics-test-full", g_fullFolder.constData(), "tmpfs", 0, "size=4k") != 0) {
+    return false;
+  }
+  const int fd = ::openat(AT_FDCWD, (g_fullFolder + "/out").constData(), O_WRONLY | O_CREAT, 0600);
+  if (fd < 0) {
+    return false;
+  }
+  static const char Page[4096] = {};
+  while (::write(fd, Page, sizeof Page) > 0) {
+  }
+  return ::dup2(fd, target) == target;
+}
+
+// Standard output or error closed, or on a file system that is full.
+bool CloseStandardOutput() { return ::close(STDOUT_FILENO) == 0; }
+bool FullStandardOutput() { return OnFullDisk(STDOUT_FILENO); }
+bool CloseStandardError() { return ::close(STDERR_FILENO) == 0; }
+bool FullStandardError() { return OnFullDisk(STDERR_FILENO); }
+
+void SetPasswordToolTest::printHashShowsNoHashOfAnUnseenPassword_data() {
+  QTest::addColumn<ChildSetup>("setup");
+
+  QTest::addRow("standard error closed") << ChildSetup(CloseStandardError);
+  QTest::addRow("standard error on a full disk") << ChildSetup(FullStandardError);
+  // Not an unseen password, but a hash that went nowhere must not pass either.
+  QTest::addRow("standard output closed") << ChildSetup(CloseStandardOutput);
+}
+
+// The drawn password goes to standard error: where it cannot be shown, no
+// hash of it may go out either.
+void SetPasswordToolTest::printHashShowsNoHashOfAnUnseenPassword() {
+  QFETCH(ChildSetup, setup);
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  g_fullFolder = QFile::encodeName(dir.filePath(QStringLiteral("full")));
+  QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("full"))));
+
+  const Outcome outcome = RunTool({QStringLiteral("--print-hash"), QStringLiteral("--generate")},
+                                  {}, QProcessEnvironment::systemEnvironment(), setup);
+
+  if (outcome.exitCode == CannotPrepare) {
+    QSKIP("that condition cannot be had here (as root, with private mounts)");
+  }
+  QCOMPARE(outcome.exitCode, 1);
+  QCOMPARE(outcome.out, QByteArray());
 }
 
 void SetPasswordToolTest::storesAGivenHash_data() {
@@ -871,23 +916,6 @@ void SetPasswordToolTest::storesAGivenHash() {
   QCOMPARE(QString::fromLocal8Bit(outcome.out), QStringLiteral("Password set in %1\n").arg(file));
   QCOMPARE(StoredHash(file), hash);
   QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("73914682")));
-}
-
-// Where the full file system for standard output is mounted, set before the
-// child starts.
-QByteArray g_fullFolder;
-
-// Standard output closed, or on a file system that is full.
-bool CloseStandardOutput() { return ::close(STDOUT_FILENO) == 0; }
-bool FullStandardOutput() {
-  if (::mount("kinetics-test-full", g_fullFolder.constData(), "tmpfs", 0, "size=4k") != 0) {
-    return false;
-  }
-  const int fd = ::openat(AT_FDCWD, (g_fullFolder + "/out").constData(), O_WRONLY | O_CREAT, 0600);
-  static const char Page[4096] = {};
-  while (::write(fd, Page, sizeof Page) > 0) {
-  }
-  return ::dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
 }
 
 void SetPasswordToolTest::generateStoresNothingUnshown_data() {
