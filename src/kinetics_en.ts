@@ -114,8 +114,8 @@
 <context>
     <name>ProtocolLayout</name>
     <message>
-        <source>Порядок реакции: %1   k = %2</source>
-        <translation>Reaction order: %1   k = %2</translation>
+        <source>Порядок реакции: %1  k = %2</source>
+        <translation>Reaction order: %1  k = %2</translation>
     </message>
     <message>
         <source>Энергия активации</source>

@@ -81,7 +81,7 @@ ProtocolTexts ProtocolWords::Of(const kinetics::Protocol& protocol) {
     }
     block.plot = run.plot;
     if (run.ended) {
-      block.blanks = tr("Порядок реакции: %1   k = %2").arg(OrderBlank, ValueBlank);
+      block.blanks = tr("Порядок реакции: %1  k = %2").arg(OrderBlank, ValueBlank);
     }
     texts.runBlocks.push_back(std::move(block));
   }
