@@ -36,6 +36,30 @@ private slots:
     QCOMPARE(QCoreApplication::translate("TLabaForm", "Начать"), QStringLiteral("Начать"));
   }
 
+  // The words of the save dialog and the print preview, as Qt's Russian has them.
+  void russianDialogWords_data() {
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    QTest::addRow("save button") << "QFileDialog"
+                                 << "&Save"
+                                 << "&Сохранить";
+    QTest::addRow("file name") << "QFileDialog"
+                               << "File &name:"
+                               << "&Имя файла:";
+    QTest::addRow("print preview") << "QPrintPreviewDialog"
+                                   << "Print Preview"
+                                   << "Просмотр печати";
+  }
+
+  void russianDialogWords() {
+    QFETCH(QString, context);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    InstallTranslations(*qApp, Language::Russian, false);
+    QCOMPARE(QCoreApplication::translate(qPrintable(context), qPrintable(english)), russian);
+  }
+
   void russianDialogsAfterTheFirstPaint() {
     InstallTranslations(*qApp, Language::Russian, true);
     QCOMPARE(Cancel(), QStringLiteral("Cancel"));
