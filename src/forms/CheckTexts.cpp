@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/CheckTexts.h"
 
-#include "forms/CoreText.h"
 #include "forms/RunTexts.h"
+#include "forms/widgets/CoreText.h"
 
 QString CheckTexts::Verdict(kinetics::CheckKind kind, kinetics::CheckOutcome outcome) {
   const bool k = kind == kinetics::CheckKind::RateConstant;

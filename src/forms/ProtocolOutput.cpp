@@ -16,9 +16,9 @@
 #include <algorithm>
 
 #include "experiment/ProtocolFileName.h"
-#include "forms/CoreText.h"
 #include "forms/ProtocolDocument.h"
 #include "forms/WallClock.h"
+#include "forms/widgets/CoreText.h"
 
 TProtocolOutput::TProtocolOutput(QWidget& window, kinetics::LabSession& session,
                                  Messenger messenger)

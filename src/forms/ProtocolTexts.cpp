@@ -4,8 +4,8 @@
 #include "experiment/ProtocolFileName.h"
 #include "experiment/SelfCheck.h"
 #include "forms/CheckTexts.h"
-#include "forms/CoreText.h"
 #include "forms/RunTexts.h"
+#include "forms/widgets/CoreText.h"
 
 namespace {
 

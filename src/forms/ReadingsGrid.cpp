@@ -3,8 +3,8 @@
 
 #include "experiment/Experiment.h"
 #include "experiment/RunLog.h"
-#include "forms/CoreText.h"
 #include "forms/RunTexts.h"
+#include "forms/widgets/CoreText.h"
 #include "forms/widgets/TStringGrid.h"
 
 void PrepareReadingsGrid(TStringGrid& grid) {

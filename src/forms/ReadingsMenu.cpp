@@ -8,12 +8,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "forms/CoreText.h"
 #include "forms/PlainClipboard.h"
 #include "forms/RunTexts.h"
 #include "forms/UCheckForm.h"
 #include "forms/ULogForm.h"
 #include "forms/UPlotForm.h"
+#include "forms/widgets/CoreText.h"
 #include "forms/widgets/TAnnouncer.h"
 #include "password/SystemSettings.h"
 

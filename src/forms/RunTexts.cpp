@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/RunTexts.h"
 
-#include "forms/CoreText.h"
+#include "forms/widgets/CoreText.h"
 
 QString RunTexts::CatalystCaption(kinetics::Catalyst catalyst) {
   return catalyst == kinetics::Catalyst::With ? tr("Введен катализатор") : tr("Без катализатора");

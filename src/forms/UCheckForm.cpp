@@ -10,10 +10,10 @@
 
 #include "experiment/SelfCheck.h"
 #include "forms/CheckTexts.h"
-#include "forms/CoreText.h"
 #include "forms/RunTexts.h"
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
+#include "forms/widgets/CoreText.h"
 #include "forms/widgets/PlotTexts.h"
 #include "forms/widgets/TAnnouncer.h"
 #include "ui_UCheckForm.h"

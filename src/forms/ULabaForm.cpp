@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "forms/CoreText.h"
 #include "forms/ReadingsGrid.h"
 #include "forms/ReadingsMenu.h"
 #include "forms/ResourceImages.h"
@@ -15,6 +14,7 @@
 #include "forms/WallClock.h"
 #include "forms/widgets/ClassicColors.h"
 #include "forms/widgets/ClassicLook.h"
+#include "forms/widgets/CoreText.h"
 #include "forms/widgets/TAnnouncer.h"
 #include "ui_ULabaForm.h"
 

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "forms/CoreText.h"
 #include "forms/PlainClipboard.h"
 #include "forms/ReadingsGrid.h"
 #include "forms/RunTexts.h"
 #include "forms/UPlotForm.h"
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/CoreText.h"
 #include "forms/widgets/TAnnouncer.h"
 #include "ui_ULogForm.h"
 

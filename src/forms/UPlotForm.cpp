@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QStringList>
 
-#include "forms/CoreText.h"
 #include "forms/widgets/ClassicLook.h"
+#include "forms/widgets/CoreText.h"
 #include "forms/widgets/PlotTexts.h"
 #include "forms/widgets/TPlot.h"
 #include "ui_UPlotForm.h"

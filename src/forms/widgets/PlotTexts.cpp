@@ -3,15 +3,7 @@
 
 #include <QStringList>
 
-#include <string_view>
-
-namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+#include "forms/widgets/CoreText.h"
 
 QString PlotTexts::ViewTitle(kinetics::PlotView view) {
   switch (view) {
@@ -44,12 +36,12 @@ QString PlotTexts::RunCaption(int runNumber, const QString& temperatureText) {
 }
 
 QString PlotTexts::LegendText(const kinetics::PlotSeries& series) {
-  return RunCaption(series.runNumber, FromUtf8(series.temperatureText));
+  return RunCaption(series.runNumber, FromCore(series.temperatureText));
 }
 
 QString PlotTexts::Note(const kinetics::PlotNote& note) {
   return note.zero ? tr("точка с C = 0 не показана")
-                   : tr("точка с C = %1 не показана").arg(FromUtf8(note.concentrationText));
+                   : tr("точка с C = %1 не показана").arg(FromCore(note.concentrationText));
 }
 
 QString PlotTexts::Description(const kinetics::Plot& plot,
@@ -59,7 +51,7 @@ QString PlotTexts::Description(const kinetics::Plot& plot,
     QStringList points;
     for (const kinetics::PlotPoint& point : run.points) {
       if (kinetics::ViewValue(plot.view, point.concentration)) {
-        points << tr("t = %1 c, C = %2").arg(point.seconds).arg(FromUtf8(point.concentrationText));
+        points << tr("t = %1 c, C = %2").arg(point.seconds).arg(FromCore(point.concentrationText));
       }
     }
     parts << (points.isEmpty()

@@ -13,13 +13,10 @@
 #include <algorithm>
 #include <array>
 
+#include "forms/widgets/CoreText.h"
 #include "forms/widgets/PlotTexts.h"
 
 namespace {
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Dark colours that stay apart on screen; the shapes, half of them hollow,
 // keep the runs apart in grey print too.
@@ -115,11 +112,12 @@ QRectF FrameIn(const Metrics& m, const QRectF& area, const kinetics::Plot& plot,
                double legendHeight) {
   double labelWidth = 0;
   for (const std::string& label : plot.valueAxis.labels) {
-    labelWidth = std::max(labelWidth, m.font.horizontalAdvance(Text(label)));
+    labelWidth = std::max(labelWidth, m.font.horizontalAdvance(FromCore(label)));
   }
-  const double lastTimeLabel = plot.timeAxis.labels.empty()
-                                   ? 0
-                                   : m.font.horizontalAdvance(Text(plot.timeAxis.labels.back()));
+  const double lastTimeLabel =
+      plot.timeAxis.labels.empty()
+          ? 0
+          : m.font.horizontalAdvance(FromCore(plot.timeAxis.labels.back()));
   const double notes = static_cast<double>(plot.notes.size());
 
   const double left = area.left() + m.gap() + labelWidth + m.tick() + m.gap();
@@ -218,14 +216,14 @@ void PaintPlot(QPainter& painter, const QRectF& area, const kinetics::Plot& plot
   painter.setBrush(Qt::NoBrush);
 
   for (std::size_t i = 0; i < plot.timeAxis.ticks.size(); ++i) {
-    const QString label = Text(plot.timeAxis.labels[i]);
+    const QString label = FromCore(plot.timeAxis.labels[i]);
     const double x = at(plot.timeAxis.ticks[i], 0).x();
     DrawTick(painter, TimeTick(m, frame, x, m.font.horizontalAdvance(label)), label, gridPen,
              inkPen);
   }
   for (std::size_t i = 0; i < plot.valueAxis.ticks.size(); ++i) {
     const double y = at(0, plot.valueAxis.ticks[i]).y();
-    DrawTick(painter, ValueTick(m, area, frame, y), Text(plot.valueAxis.labels[i]), gridPen,
+    DrawTick(painter, ValueTick(m, area, frame, y), FromCore(plot.valueAxis.labels[i]), gridPen,
              inkPen);
   }
   painter.setPen(inkPen);
