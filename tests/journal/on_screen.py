@@ -35,23 +35,11 @@ JOURNAL = os.path.join(STATE, "journal.db")
 
 class Program:
     def __init__(self, path):
-        # While another test's Xvfb starts, this one's can be unreachable for
-        # a moment: the program then ends at once with status 1, before it
-        # has done anything. That, and only that, is tried again.
-        for attempt in range(3):
-            self.process = subprocess.Popen([path], env=dict(
-                os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-            self.app = wait_for("the program on the accessibility bus", self.started)
-            if self.app is not True:
-                break
-            print(f"note: the program could not reach the virtual screen (try {attempt + 1})")
+        self.process = subprocess.Popen([path], env=dict(
+            os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+        self.app = wait_for("the program on the accessibility bus",
+                            lambda: application(self.process.pid))
         self.main = wait_for("main window", lambda: window(self.app, Role.FRAME, MAIN_TITLE))
-
-    def started(self):
-        """The program's accessible application; True when it ended without a screen."""
-        if self.process.poll() == 1:
-            return True
-        return application(self.process.pid)
 
     def box(self, seconds=5.0):
         """The message box or question shown now, if one is within `seconds`."""
