@@ -130,18 +130,6 @@
         <translation>Run</translation>
     </message>
     <message>
-        <source>T, [°K]</source>
-        <translation>T, [°K]</translation>
-    </message>
-    <message>
-        <source>Катализатор</source>
-        <translation>Catalyst</translation>
-    </message>
-    <message>
-        <source>Порядок реакции</source>
-        <translation>Reaction order</translation>
-    </message>
-    <message>
         <source>Показаний</source>
         <translation>Readings</translation>
     </message>

@@ -23,25 +23,25 @@ ProtocolTexts ProtocolWords::Of(const kinetics::Protocol& protocol) {
                    .arg(FromCore(kinetics::FormatDate(protocol.printed)),
                         FromCore(kinetics::FormatClockTime(protocol.printed)));
 
-  // Each run's words are made once and shared by the summary and its block.
-  struct RunWords {
-    QString temperature, catalyst, order;
-  };
-  std::vector<RunWords> runWords;
+  // Each run's conditions are worded once, for its summary row and its block:
+  // rows of label and value.
+  std::vector<std::vector<QStringList>> conditions;
   for (const kinetics::ProtocolRun& run : protocol.runs) {
-    runWords.push_back({FromCore(run.temperatureText), RunTexts::CatalystCaption(run.catalyst),
-                        RunTexts::OrderCaption(run.order)});
+    conditions.push_back(RunTexts::ConditionRows(run.temperatureText, run.catalyst, run.order));
   }
 
   if (!protocol.runs.empty()) {
     texts.runsHeading = tr("Опыты");
-    texts.runs.rows.push_back(
-        {tr("Опыт"), tr("T, [°K]"), tr("Катализатор"), tr("Порядок реакции"), tr("Показаний")});
+    texts.runs.rows.push_back({tr("Опыт"), RunTexts::TemperatureLabel(), RunTexts::CatalystLabel(),
+                               RunTexts::OrderLabel(), tr("Показаний")});
     for (std::size_t i = 0; i < protocol.runs.size(); ++i) {
       const kinetics::ProtocolRun& run = protocol.runs[i];
-      texts.runs.rows.push_back({QString::number(run.number), runWords[i].temperature,
-                                 runWords[i].catalyst, runWords[i].order,
-                                 RunTexts::ReadingCount(run.readings.size(), run.ended)});
+      QStringList row{QString::number(run.number)};
+      for (const QStringList& condition : conditions[i]) {
+        row << condition.at(1);
+      }
+      row << RunTexts::ReadingCount(run.readings.size(), run.ended);
+      texts.runs.rows.push_back(row);
     }
   }
 
@@ -60,8 +60,6 @@ ProtocolTexts ProtocolWords::Of(const kinetics::Protocol& protocol) {
     }
   }
 
-  const QStringList readingHeader{RunTexts::ReadingHeader(0), RunTexts::ReadingHeader(1),
-                                  RunTexts::ReadingHeader(2)};
   for (std::size_t i = 0; i < protocol.runs.size(); ++i) {
     const kinetics::ProtocolRun& run = protocol.runs[i];
     ProtocolRunTexts block;
@@ -69,16 +67,8 @@ ProtocolTexts ProtocolWords::Of(const kinetics::Protocol& protocol) {
                                 .arg(run.number)
                                 .arg(FromCore(kinetics::FormatClockTime(run.start)));
     block.heading = run.ended ? started : started + tr(", идёт");
-    block.conditions = {{{RunTexts::TemperatureLabel(), runWords[i].temperature},
-                         {RunTexts::CatalystLabel(), runWords[i].catalyst},
-                         {RunTexts::OrderLabel(), runWords[i].order}},
-                        false};
-    block.readings.rows.push_back(readingHeader);
-    int row = 0;
-    for (const kinetics::LoggedReading& reading : run.readings) {
-      block.readings.rows.push_back({QString::number(++row), FromCore(reading.timeText),
-                                     FromCore(reading.concentrationText)});
-    }
+    block.conditions = {conditions[i], false};
+    block.readings.rows = RunTexts::ReadingRows(run.readings);
     block.plot = run.plot;
     if (run.ended) {
       block.blanks = tr("Порядок реакции: %1  k = %2").arg(OrderBlank, ValueBlank);

@@ -53,18 +53,35 @@ QString RunTexts::ReadingCount(std::size_t readings, bool ended) {
   return ended ? QString::number(count) : tr("%1, идёт").arg(count);
 }
 
-QString RunTexts::RunText(const kinetics::RunEntry& run) {
-  const auto line = [](const QStringList& cells) { return cells.join(u'\t') + u'\n'; };
-  QString text = line({TemperatureLabel(), FromCore(run.temperatureText)}) +
-                 line({CatalystLabel(), CatalystCaption(run.catalyst)}) +
-                 line({OrderLabel(), OrderCaption(run.order)}) + u'\n' +
-                 line({ReadingHeader(0), ReadingHeader(1), ReadingHeader(2)});
+std::vector<QStringList> RunTexts::ConditionRows(std::string_view temperatureText,
+                                                 kinetics::Catalyst catalyst,
+                                                 kinetics::Order order) {
+  return {{TemperatureLabel(), FromCore(temperatureText)},
+          {CatalystLabel(), CatalystCaption(catalyst)},
+          {OrderLabel(), OrderCaption(order)}};
+}
+
+std::vector<QStringList>
+RunTexts::ReadingRows(const std::vector<kinetics::LoggedReading>& readings) {
+  std::vector<QStringList> rows{{ReadingHeader(0), ReadingHeader(1), ReadingHeader(2)}};
   int row = 0;
-  for (const kinetics::LoggedReading& reading : run.readings) {
-    text += line(
+  for (const kinetics::LoggedReading& reading : readings) {
+    rows.push_back(
         {QString::number(++row), FromCore(reading.timeText), FromCore(reading.concentrationText)});
   }
-  return text;
+  return rows;
+}
+
+QString RunTexts::RunText(const kinetics::RunEntry& run) {
+  const auto lines = [](const std::vector<QStringList>& rows) {
+    QString text;
+    for (const QStringList& cells : rows) {
+      text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+  };
+  return lines(ConditionRows(run.temperatureText, run.catalyst, run.order)) + u'\n' +
+         lines(ReadingRows(run.readings));
 }
 
 QString RunTexts::LogText(const kinetics::RunLog& log) {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+#include <vector>
+
 #include "experiment/Choices.h"
 #include "experiment/RunLog.h"
 
@@ -33,6 +36,13 @@ public:
   // The log's readings column: "3", or "3, идёт" while the run goes on.
   static QString ReadingCount(const kinetics::RunEntry& run);
   static QString ReadingCount(std::size_t readings, bool ended);
+
+  // A run's conditions as label and value, and its readings table with the
+  // header first, in the cells' own texts: the run as the clipboard and the
+  // protocol show it.
+  static std::vector<QStringList> ConditionRows(std::string_view temperatureText,
+                                                kinetics::Catalyst catalyst, kinetics::Order order);
+  static std::vector<QStringList> ReadingRows(const std::vector<kinetics::LoggedReading>& readings);
 
   // The run as tab-separated lines, each ending in "\n": temperature,
   // catalyst and order as chosen, an empty line, the table's header and its
