@@ -4,12 +4,12 @@
 <context>
     <name>CheckTexts</name>
     <message>
-        <source>Верно: порядок и k совпадают (в пределах 3 %)</source>
-        <translation>Right: the order and k agree (within 3 %)</translation>
+        <source>Верно: порядок и k совпадают (в пределах %1 %)</source>
+        <translation>Right: the order and k agree (within %1 %)</translation>
     </message>
     <message>
-        <source>Верно: E совпадает (в пределах 10 %)</source>
-        <translation>Right: E agrees (within 10 %)</translation>
+        <source>Верно: E совпадает (в пределах %1 %)</source>
+        <translation>Right: E agrees (within %1 %)</translation>
     </message>
     <message>
         <source>Неверно: порядок или k не совпадают</source>
@@ -24,8 +24,8 @@
         <translation>Could not read the number</translation>
     </message>
     <message>
-        <source>Нужны два опыта с одним катализатором и разницей температур не менее 30 K</source>
-        <translation>Two runs with the same catalyst choice and temperatures at least 30 K apart are needed</translation>
+        <source>Нужны два опыта с одним катализатором и разницей температур не менее %1 K</source>
+        <translation>Two runs with the same catalyst choice and temperatures at least %1 K apart are needed</translation>
     </message>
     <message>
         <source>Осталось попыток: %1</source>

@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/CheckTexts.h"
 
+#include <cmath>
+
 #include "forms/RunTexts.h"
 #include "forms/widgets/CoreText.h"
+
+namespace {
+
+// A tolerance of the core's, as the verdicts name it: 0.03 is "3".
+QString Percent(double fraction) { return QString::number(std::lround(fraction * 100)); }
+
+} // namespace
 
 QString CheckTexts::Verdict(kinetics::CheckKind kind, kinetics::CheckOutcome outcome) {
   const bool k = kind == kinetics::CheckKind::RateConstant;
   switch (outcome) {
   case kinetics::CheckOutcome::Right:
-    return k ? tr("Верно: порядок и k совпадают (в пределах 3 %)")
-             : tr("Верно: E совпадает (в пределах 10 %)");
+    return k ? tr("Верно: порядок и k совпадают (в пределах %1 %)")
+                   .arg(Percent(kinetics::RateConstantTolerance))
+             : tr("Верно: E совпадает (в пределах %1 %)")
+                   .arg(Percent(kinetics::ActivationEnergyTolerance));
   case kinetics::CheckOutcome::Wrong:
     return k ? tr("Неверно: порядок или k не совпадают") : tr("Неверно: E не совпадает");
   case kinetics::CheckOutcome::Unreadable:
     return tr("Не удалось прочитать число");
   case kinetics::CheckOutcome::PairRefused:
-    return tr("Нужны два опыта с одним катализатором и разницей температур не менее 30 K");
+    return tr("Нужны два опыта с одним катализатором и разницей температур не менее %1 K")
+        .arg(kinetics::MinimumTemperatureSpan);
   case kinetics::CheckOutcome::NotCheckable:
   case kinetics::CheckOutcome::AttemptsSpent:
     break;

@@ -285,14 +285,31 @@ TEST_P(TeacherGuide, LowTemperatureTable) {
 }
 
 // The self-check's answers as the program words them.
-constexpr std::array<std::string_view, 7> CheckTexts = {
-    "Верно: порядок и k совпадают (в пределах 3 %)",
-    "Неверно: порядок или k не совпадают",
-    "Верно: E совпадает (в пределах 10 %)",
-    "Неверно: E не совпадает",
-    "Нужны два опыта с одним катализатором и разницей температур не менее 30 K",
-    "Попытки для этого опыта исчерпаны",
-    "Не удалось прочитать число"};
+// The self-check's texts as the program words them, with the value of the
+// core's that fills a "%1" in them, if any.
+struct CheckText {
+  std::string_view source;
+  std::string value;
+};
+
+std::string Filled(std::string text, const std::string& value) {
+  if (const std::size_t mark = text.find("%1"); mark != std::string::npos) {
+    text.replace(mark, 2, value);
+  }
+  return text;
+}
+
+std::string Whole(double number) { return std::to_string(std::lround(number)); }
+
+const std::array<CheckText, 7> CheckTexts = {
+    CheckText{"Верно: порядок и k совпадают (в пределах %1 %)", Whole(RateConstantTolerance * 100)},
+    CheckText{"Неверно: порядок или k не совпадают", ""},
+    CheckText{"Верно: E совпадает (в пределах %1 %)", Whole(ActivationEnergyTolerance * 100)},
+    CheckText{"Неверно: E не совпадает", ""},
+    CheckText{"Нужны два опыта с одним катализатором и разницей температур не менее %1 K",
+              Whole(MinimumTemperatureSpan)},
+    CheckText{"Попытки для этого опыта исчерпаны", ""},
+    CheckText{"Не удалось прочитать число", ""}};
 
 TEST_P(TeacherGuide, QuotesTheCheckAndTheKey) {
   const Guide& guide = GetParam();
@@ -301,8 +318,8 @@ TEST_P(TeacherGuide, QuotesTheCheckAndTheKey) {
   for (const std::string& line : GuideLines(guide)) {
     text += line.substr(std::min(line.find_first_not_of(' '), line.size())) + " ";
   }
-  for (const std::string_view russian : CheckTexts) {
-    const std::string quoted = Said(guide, russian);
+  for (const auto& [russian, value] : CheckTexts) {
+    const std::string quoted = Filled(Said(guide, russian), value);
     ASSERT_FALSE(English(russian).empty()) << "the program no longer says: " << russian;
     EXPECT_NE(text.find(quoted), std::string::npos) << quoted;
   }
