@@ -36,12 +36,8 @@ QString ErrnoText(int number) { return QString::fromLocal8Bit(std::strerror(numb
 
 enum class Loaded { Ok, NotRegular, TooLarge, Failed };
 
-// Reads a whole regular file through `fd`, checked on the descriptor itself.
-Loaded Load(int fd, QByteArray& content) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    return Loaded::Failed;
-  }
+// Reads a whole regular file through `fd`, whose fstat is `info`.
+Loaded Load(int fd, const struct stat& info, QByteArray& content) {
   if (!S_ISREG(info.st_mode)) {
     return Loaded::NotRegular;
   }
@@ -70,6 +66,57 @@ Loaded Load(int fd, QByteArray& content) {
   }
   content.truncate(filled);
   return Loaded::Ok;
+}
+
+// What became of opening and reading a settings file, for the caller to word.
+struct Opened {
+  enum class Outcome { Read, CannotOpen, Replaced, OthersCanWrite, NotRegular, TooLarge, Failed };
+  Outcome outcome = Outcome::Failed;
+  int error = 0;          // errno, for CannotOpen and Failed
+  QString othersCanWrite; // why, for OthersCanWrite
+  QByteArray content;     // for Read
+};
+
+// Opens `name` in `folder` without following a link or waiting, checks that
+// it is still the file `entry` describes and that no one but root and
+// `trusted` (nullopt: its own owner) can write it, then reads it whole.
+Opened OpenAndLoad(int folder, const QByteArray& name, const struct stat& entry,
+                   std::optional<uid_t> trusted, const QString& file) {
+  Opened result;
+  const Descriptor fd(::openat(folder, name.constData(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+    result.outcome = Opened::Outcome::CannotOpen;
+    result.error = errno;
+    return result;
+  }
+  if (info.st_ino != entry.st_ino || info.st_dev != entry.st_dev) {
+    result.outcome = Opened::Outcome::Replaced;
+    return result;
+  }
+  if (auto problem = OthersCanWrite(fd.get(), info, trusted.value_or(info.st_uid),
+                                    ToolText::tr("the file %1").arg(file), false)) {
+    result.outcome = Opened::Outcome::OthersCanWrite;
+    result.othersCanWrite = *problem;
+    return result;
+  }
+  switch (Load(fd.get(), info, result.content)) {
+  case Loaded::Ok:
+    result.outcome = Opened::Outcome::Read;
+    break;
+  case Loaded::NotRegular:
+    result.outcome = Opened::Outcome::NotRegular;
+    break;
+  case Loaded::TooLarge:
+    result.outcome = Opened::Outcome::TooLarge;
+    break;
+  case Loaded::Failed:
+    result.outcome = Opened::Outcome::Failed;
+    result.error = errno;
+    break;
+  }
+  return result;
 }
 
 // Signal-time clean-up of the new file: the folder's descriptor and the name,
@@ -292,34 +339,26 @@ std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QS
   if (!exists) {
     return std::nullopt;
   }
-  const Descriptor existing(::openat(folder, name.constData(),
-                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat opened {};
-  if (!existing.valid() || ::fstat(existing.get(), &opened) != 0) {
-    return ToolText::tr("cannot read %1: %2").arg(file, ErrnoText(errno));
-  }
-  if (opened.st_ino != info.st_ino || opened.st_dev != info.st_dev) {
-    return ToolText::tr("%1 was replaced while it was read; nothing was changed").arg(file);
-  }
-  if (auto problem = OthersCanWrite(existing.get(), opened, ::geteuid(),
-                                    ToolText::tr("the file %1").arg(file), false)) {
-    return ToolText::tr("refusing to write %1: %2").arg(file, *problem);
-  }
-  QByteArray content;
-  switch (Load(existing.get(), content)) {
-  case Loaded::Ok:
+  const Opened opened = OpenAndLoad(folder, name, info, ::geteuid(), file);
+  switch (opened.outcome) {
+  case Opened::Outcome::Read:
     break;
-  case Loaded::NotRegular:
+  case Opened::Outcome::CannotOpen:
+  case Opened::Outcome::Failed:
+    return ToolText::tr("cannot read %1: %2").arg(file, ErrnoText(opened.error));
+  case Opened::Outcome::Replaced:
+    return ToolText::tr("%1 was replaced while it was read; nothing was changed").arg(file);
+  case Opened::Outcome::OthersCanWrite:
+    return ToolText::tr("refusing to write %1: %2").arg(file, opened.othersCanWrite);
+  case Opened::Outcome::NotRegular:
     return ToolText::tr("refusing to write %1: it is not a regular file").arg(file);
-  case Loaded::TooLarge:
+  case Opened::Outcome::TooLarge:
     return ToolText::tr("%1 is larger than %2 bytes, too large for a settings file; "
                         "nothing was changed")
         .arg(file)
         .arg(MaxSettingsFileBytes);
-  case Loaded::Failed:
-    return ToolText::tr("cannot read %1: %2").arg(file, ErrnoText(errno));
   }
-  text = SettingsText::Read(content);
+  text = SettingsText::Read(opened.content);
   if (!text.Unreadable().isEmpty()) {
     return Unreadable(file, text.Unreadable());
   }
@@ -328,21 +367,11 @@ std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QS
 
 // True when the new file holds `bytes` exactly, and so reads as `text`.
 bool ReadsBack(int fd, const QByteArray& bytes, const SettingsText& text) {
-  QByteArray back(bytes.size() + 1, '\0');
-  qsizetype filled = 0;
-  while (filled < back.size()) {
-    const ssize_t got =
-        ::pread(fd, back.data() + filled, static_cast<std::size_t>(back.size() - filled), filled);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got <= 0) {
-      break;
-    }
-    filled += got;
-  }
-  back.truncate(filled);
-  return back == bytes && SettingsText::Read(back).SameSettings(text);
+  struct stat info {};
+  QByteArray back;
+  return ::lseek(fd, 0, SEEK_SET) == 0 && ::fstat(fd, &info) == 0 &&
+         Load(fd, info, back) == Loaded::Ok && back == bytes &&
+         SettingsText::Read(back).SameSettings(text);
 }
 
 // A new file beside the old one, written whole, synced, readable by every
@@ -410,33 +439,26 @@ SettingsFileRead InspectOpened(int folder, const QString& folderPath, const QByt
                                     ToolText::tr("the folder %1").arg(folderPath), false)) {
     return {std::nullopt, *problem};
   }
-  const Descriptor fd(::openat(folder, name.constData(),
-                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-    return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
-  }
-  if (info.st_ino != entry.st_ino || info.st_dev != entry.st_dev) {
+  const Opened opened = OpenAndLoad(folder, name, entry, std::nullopt, path);
+  switch (opened.outcome) {
+  case Opened::Outcome::Read:
+    return {SettingsText::Read(opened.content), QString()};
+  case Opened::Outcome::CannotOpen:
+  case Opened::Outcome::Failed:
+    break;
+  case Opened::Outcome::Replaced:
     return {std::nullopt, ToolText::tr("%1 was replaced while it was read").arg(path)};
-  }
-  if (auto problem = OthersCanWrite(fd.get(), info, info.st_uid,
-                                    ToolText::tr("the file %1").arg(path), false)) {
-    return {std::nullopt, *problem};
-  }
-  QByteArray content;
-  switch (Load(fd.get(), content)) {
-  case Loaded::Ok:
-    return {SettingsText::Read(content), QString()};
-  case Loaded::NotRegular:
+  case Opened::Outcome::OthersCanWrite:
+    return {std::nullopt, opened.othersCanWrite};
+  case Opened::Outcome::NotRegular:
     return {std::nullopt, ToolText::tr("%1 is not a regular file").arg(path)};
-  case Loaded::TooLarge:
+  case Opened::Outcome::TooLarge:
     return {std::nullopt, ToolText::tr("%1 is larger than %2 bytes, which the program does "
                                        "not read")
                               .arg(path)
                               .arg(MaxSettingsFileBytes)};
-  case Loaded::Failed:
-    break;
   }
-  return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
+  return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(opened.error))};
 }
 
 } // namespace
