@@ -90,10 +90,6 @@ QList<QByteArray> Components(const QByteArray& path) {
   return parts;
 }
 
-std::optional<QString> Refusing(const QString& file, const QString& why) {
-  return ToolText::tr("refusing to write %1: %2").arg(file, why);
-}
-
 // The kernel's rule for links in shared folders, applied here whatever the
 // system's setting: a link is followed only when root or the running user
 // made it, in a folder that belongs to one of them and no one else can write.
@@ -101,7 +97,7 @@ std::optional<QString> LinkProblem(int folder, const QString& file, const QByteA
                                    const struct stat& link) {
   const uid_t us = ::geteuid();
   if (link.st_uid != 0 && link.st_uid != us) {
-    return Refusing(file, ToolText::tr("%1 is a symbolic link that belongs to another user "
+    return RefusingToWrite(file, ToolText::tr("%1 is a symbolic link that belongs to another user "
                                        "(uid %2)")
                               .arg(Decoded(here))
                               .arg(link.st_uid));
@@ -111,7 +107,7 @@ std::optional<QString> LinkProblem(int folder, const QString& file, const QByteA
     return ToolText::tr("cannot reach %1: %2").arg(Decoded(here), ErrnoText(errno));
   }
   if (OthersCanWrite(folder, info, us, QString(), false)) {
-    return Refusing(file, ToolText::tr("%1 is a symbolic link in a folder that others can "
+    return RefusingToWrite(file, ToolText::tr("%1 is a symbolic link in a folder that others can "
                                        "write")
                               .arg(Decoded(here)));
   }
@@ -127,23 +123,35 @@ Descriptor OpenFolder(int parent, const char* name) {
   return folder;
 }
 
+// Why `folder`, shown as `shown`, lets others replace what it holds.
+std::optional<QString> FolderProblem(int folder, const QString& file, const QString& shown,
+                                     bool stickyIsEnough) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) {
+    return ToolText::tr("cannot reach %1: %2").arg(shown, ErrnoText(errno));
+  }
+  if (auto problem = OthersCanWrite(folder, info, ::geteuid(),
+                                    ToolText::tr("the folder %1").arg(shown), stickyIsEnough)) {
+    return RefusingToWrite(file, *problem);
+  }
+  return std::nullopt;
+}
+
 // Checks `folder` on its descriptor and adds it to the walk.
 std::optional<QString> Enter(Descriptor folder, const QString& file, const QByteArray& here,
                              bool stickyIsEnough, WalkedFolder& walked) {
-  struct stat info {};
-  if (::fstat(folder.get(), &info) != 0) {
-    return ToolText::tr("cannot reach %1: %2").arg(Decoded(here), ErrnoText(errno));
-  }
-  if (auto problem =
-          OthersCanWrite(folder.get(), info, ::geteuid(),
-                         ToolText::tr("the folder %1").arg(Decoded(here)), stickyIsEnough)) {
-    return Refusing(file, *problem);
+  if (auto problem = FolderProblem(folder.get(), file, Decoded(here), stickyIsEnough)) {
+    return problem;
   }
   walked.folders.push_back(std::move(folder));
   return std::nullopt;
 }
 
 } // namespace
+
+QString RefusingToWrite(const QString& file, const QString& why) {
+  return ToolText::tr("refusing to write %1: %2").arg(file, why);
+}
 
 std::optional<QString> OthersCanWrite(int fd, const struct stat& info, uid_t trusted,
                                       const QString& what, bool stickyIsEnough) {
@@ -267,16 +275,7 @@ std::optional<QString> WalkToFolder(const QString& file, WalkedFolder& walked) {
 }
 
 std::optional<QString> OwnFolderProblem(const QString& file, const WalkedFolder& walked) {
-  struct stat info {};
-  const int folder = walked.folders.back().get();
-  if (::fstat(folder, &info) != 0) {
-    return ToolText::tr("cannot reach %1: %2").arg(walked.path, ErrnoText(errno));
-  }
-  if (auto problem = OthersCanWrite(folder, info, ::geteuid(),
-                                    ToolText::tr("the folder %1").arg(walked.path), false)) {
-    return Refusing(file, *problem);
-  }
-  return std::nullopt;
+  return FolderProblem(walked.folders.back().get(), file, walked.path, false);
 }
 
 std::optional<QString> MakeMissingFolders(const QString& file, WalkedFolder& walked) {

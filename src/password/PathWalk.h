@@ -27,6 +27,9 @@ namespace kinetics {
 std::optional<QString> OthersCanWrite(int fd, const struct stat& info, uid_t trusted,
                                       const QString& what, bool stickyIsEnough);
 
+// "refusing to write `file`: `why`", the tool's one wording of a refusal.
+QString RefusingToWrite(const QString& file, const QString& why);
+
 // The folder that holds a file, reached from `/`.
 struct WalkedFolder {
   // The folders from `/` down to the deepest one that exists, each checked.

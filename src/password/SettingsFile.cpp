@@ -349,7 +349,7 @@ std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QS
   case Opened::Outcome::Replaced:
     return ToolText::tr("%1 was replaced while it was read; nothing was changed").arg(file);
   case Opened::Outcome::OthersCanWrite:
-    return ToolText::tr("refusing to write %1: %2").arg(file, opened.othersCanWrite);
+    return RefusingToWrite(file, opened.othersCanWrite);
   case Opened::Outcome::NotRegular:
     return ToolText::tr("refusing to write %1: it is not a regular file").arg(file);
   case Opened::Outcome::TooLarge:
@@ -535,7 +535,7 @@ std::optional<QString> WriteProblem(const QString& path) {
     if (exists && file.valid()) {
       if (auto problem = OthersCanWrite(file.get(), info, ::geteuid(),
                                         ToolText::tr("the file %1").arg(path), false)) {
-        return ToolText::tr("refusing to write %1: %2").arg(path, *problem);
+        return RefusingToWrite(path, *problem);
       }
     }
   }
