@@ -359,7 +359,7 @@ std::optional<QString> LoadExisting(int folder, const QByteArray& name, const QS
         .arg(MaxSettingsFileBytes);
   }
   text = SettingsText::Read(opened.content);
-  if (!text.Unreadable().isEmpty()) {
+  if (!text.Readable()) {
     return Unreadable(file, text.Unreadable());
   }
   return std::nullopt;
@@ -498,7 +498,7 @@ SettingsFileRead InspectSettingsFile(const QString& path) {
 
 std::optional<SettingsText> ReadSettingsFile(const QString& path) {
   SettingsFileRead read = InspectSettingsFile(path);
-  if (!read.text || !read.text->Unreadable().isEmpty()) {
+  if (!read.text || !read.text->Readable()) {
     return std::nullopt;
   }
   return std::move(read.text);

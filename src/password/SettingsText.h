@@ -34,6 +34,8 @@ public:
   static std::optional<SettingsText> Parse(QByteArrayView content);
 
   const QList<UnreadableLine>& Unreadable() const { return m_unreadable; }
+  // True when every line can be read, as the program needs to read the file at all.
+  bool Readable() const { return m_unreadable.isEmpty(); }
 
   // The top-level value of `key` (its last line, when given twice), or
   // nullopt when it is absent or not a single string.

@@ -59,9 +59,13 @@ bool SelfCheckEnabled() {
   return !value || ReadSelfCheckValue(*value) != SelfCheckValue::Off;
 }
 
+QStringList KnownLanguages() { return {QStringLiteral("en"), QStringLiteral("ru")}; }
+
+bool IsKnownLanguage(const QString& code) { return KnownLanguages().contains(code); }
+
 std::optional<QString> LanguageSetting() {
   const std::optional<QString> code = SystemValue(LanguageKey);
-  if (code == u"en" || code == u"ru") {
+  if (code && IsKnownLanguage(*code)) {
     return code;
   }
   return std::nullopt;

@@ -8,6 +8,7 @@
 // language. The tool kinetics-set-password writes them; the program only reads.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,6 +45,10 @@ SelfCheckValue ReadSelfCheckValue(const QString& value);
 // False only when SystemSettingsFile() switches it off; the student's own
 // settings are never consulted.
 bool SelfCheckEnabled();
+
+// The languages the program speaks, as the settings file names them: en and ru.
+QStringList KnownLanguages();
+bool IsKnownLanguage(const QString& code);
 
 // The language the computer's settings ask for, "en" or "ru" as written;
 // nullopt when the file or the key is missing or names no such language.

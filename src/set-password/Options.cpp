@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "set-password/Options.h"
 
+#include "password/SystemSettings.h"
 #include "password/ToolText.h"
 
 #include <QCommandLineOption>
@@ -30,7 +31,7 @@ const Valued& SelfCheckOption() {
 }
 const Valued& LanguageOption() {
   static const Valued option{QStringLiteral("language"),
-                             {QStringLiteral("en"), QStringLiteral("ru")},
+                             KnownLanguages(),
                              ToolText::tr("--language needs en or ru")};
   return option;
 }

@@ -53,14 +53,11 @@ QString LanguageLine(const SettingsText& text) {
   if (!written) {
     return ToolText::tr("Language: Russian (not set).");
   }
-  if (value == u"en") {
-    return ToolText::tr("Language: English.");
+  if (!value || !IsKnownLanguage(*value)) {
+    return ToolText::tr("Language: Russian, since the value %1 is neither en nor ru.")
+        .arg(QString::fromUtf8(*written));
   }
-  if (value == u"ru") {
-    return ToolText::tr("Language: Russian.");
-  }
-  return ToolText::tr("Language: Russian, since the value %1 is neither en nor ru.")
-      .arg(QString::fromUtf8(*written));
+  return *value == u"en" ? ToolText::tr("Language: English.") : ToolText::tr("Language: Russian.");
 }
 
 } // namespace
@@ -68,7 +65,7 @@ QString LanguageLine(const SettingsText& text) {
 int ShowStatus(const QString& file) {
   const SettingsFileRead read = InspectSettingsFile(file);
   QStringList lines{ToolText::tr("Settings file: %1").arg(file)};
-  const bool readable = read.text && read.text->Unreadable().isEmpty();
+  const bool readable = read.text && read.text->Readable();
   if (!read.text) {
     lines << ToolText::tr("The program does not read it: %1. The answer key stays locked and the "
                           "self-check on.")
