@@ -98,9 +98,9 @@ std::optional<QString> LinkProblem(int folder, const QString& file, const QByteA
   const uid_t us = ::geteuid();
   if (link.st_uid != 0 && link.st_uid != us) {
     return RefusingToWrite(file, ToolText::tr("%1 is a symbolic link that belongs to another user "
-                                       "(uid %2)")
-                              .arg(Decoded(here))
-                              .arg(link.st_uid));
+                                              "(uid %2)")
+                                     .arg(Decoded(here))
+                                     .arg(link.st_uid));
   }
   struct stat info {};
   if (::fstat(folder, &info) != 0) {
@@ -108,8 +108,8 @@ std::optional<QString> LinkProblem(int folder, const QString& file, const QByteA
   }
   if (OthersCanWrite(folder, info, us, QString(), false)) {
     return RefusingToWrite(file, ToolText::tr("%1 is a symbolic link in a folder that others can "
-                                       "write")
-                              .arg(Decoded(here)));
+                                              "write")
+                                     .arg(Decoded(here)));
   }
   return std::nullopt;
 }

@@ -30,8 +30,7 @@ const Valued& SelfCheckOption() {
   return option;
 }
 const Valued& LanguageOption() {
-  static const Valued option{QStringLiteral("language"),
-                             KnownLanguages(),
+  static const Valued option{QStringLiteral("language"), KnownLanguages(),
                              ToolText::tr("--language needs en or ru")};
   return option;
 }
