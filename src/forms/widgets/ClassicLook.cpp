@@ -6,8 +6,12 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QRect>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 namespace {
@@ -89,4 +93,17 @@ void SetWindowColor(QWidget& widget, const QColor& color) {
   palette.setColor(QPalette::Window, color);
   widget.setPalette(palette);
   widget.setAutoFillBackground(true);
+}
+
+void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& frame,
+                    const QColor& background) {
+  QStyleOptionFocusRect focus;
+  focus.initFrom(&widget);
+  focus.rect = frame;
+  focus.backgroundColor = background;
+  widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, &widget);
+}
+
+void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& frame) {
+  DrawFocusFrame(painter, widget, frame, QColor());
 }

@@ -5,6 +5,8 @@
 
 class QApplication;
 class QColor;
+class QPainter;
+class QRect;
 class QWidget;
 
 // The program looks the same on every desktop: the classic style and
@@ -28,3 +30,9 @@ void SetBaseColor(QWidget& widget, const QColor& color);
 
 // The colour a window fills its background with.
 void SetWindowColor(QWidget& widget, const QColor& color);
+
+// The style's dotted focus frame inside frame, drawn as if over background;
+// without one, over the widget's own.
+void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& frame,
+                    const QColor& background);
+void DrawFocusFrame(QPainter& painter, const QWidget& widget, const QRect& frame);

@@ -4,11 +4,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <utility>
+
+#include "forms/widgets/ClassicLook.h"
 
 namespace {
 
@@ -124,14 +124,10 @@ void TGauge::paintEvent(QPaintEvent*) {
 
   // The focus frame, like the text, in each part's opposing colour.
   if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = inside.adjusted(1, 1, -1, -1);
     for (const auto& [part, colour] :
          {std::pair{rest, QColor(Qt::white)}, {bar, QColor(Qt::black)}}) {
-      focus.backgroundColor = colour;
       painter.setClipRect(part);
-      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+      DrawFocusFrame(painter, *this, inside.adjusted(1, 1, -1, -1), colour);
     }
   }
 }

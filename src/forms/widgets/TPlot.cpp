@@ -7,12 +7,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <array>
 
+#include "forms/widgets/ClassicLook.h"
 #include "forms/widgets/CoreText.h"
 #include "forms/widgets/PlotTexts.h"
 
@@ -308,9 +307,6 @@ void TPlot::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   PaintPlot(painter, QRectF(inside), m_plot, m_series);
   if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = inside.adjusted(1, 1, -1, -1);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    DrawFocusFrame(painter, *this, inside.adjusted(1, 1, -1, -1));
   }
 }

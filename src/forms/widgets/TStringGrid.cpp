@@ -9,14 +9,13 @@
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <qdrawutil.h>
 
 #include <algorithm>
 
 #include "forms/widgets/ClassicColors.h"
+#include "forms/widgets/ClassicLook.h"
 
 namespace {
 
@@ -526,10 +525,6 @@ void TStringGrid::paintCell(QPainter& painter, const QPalette& palette, int col,
                    m_cells.at(row * m_colCount + col));
 
   if (hasFocus() && col == m_currentCol && row == m_currentRow) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = area.adjusted(1, 1, -1, -1);
-    focus.backgroundColor = palette.color(QPalette::Highlight);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    DrawFocusFrame(painter, *this, area.adjusted(1, 1, -1, -1), palette.color(QPalette::Highlight));
   }
 }
