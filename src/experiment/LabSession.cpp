@@ -15,11 +15,12 @@ StartResult LabSession::Start(Catalyst catalyst, Order order, std::string_view t
 }
 
 TickResult LabSession::Tick() {
-  const bool stopped = TickRun(m_state);
-  if (stopped) {
-    m_log.EndRun(RunEnd::TimeLimit);
+  if (!TickRun(m_state)) {
+    return {TickStop::None, m_state.ElapsedSeconds};
   }
-  return {stopped, m_state.ElapsedSeconds};
+  m_log.EndRun(RunEnd::TimeLimit);
+  const bool full = m_state.NextRow > ReadingRows;
+  return {full ? TickStop::FullTable : TickStop::TimeLimit, m_state.ElapsedSeconds};
 }
 
 RecordResult LabSession::Record() {

@@ -19,9 +19,15 @@
 
 namespace kinetics {
 
+// Why a tick ended the run, if it did. A full table was already announced
+// with its fifth reading; the time limit is news.
+enum class TickStop { None, TimeLimit, FullTable };
+
 struct TickResult {
-  bool stopped = false; // the run has ended: the time limit, or a full table
+  TickStop stop = TickStop::None;
   int elapsedSeconds = 0;
+
+  bool stopped() const { return stop != TickStop::None; }
 };
 
 class LabSession {

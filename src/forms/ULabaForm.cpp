@@ -136,11 +136,10 @@ void TLabaForm::StartButtonClick() {
 void TLabaForm::MyOnTimer() {
   const kinetics::TickResult tick = m_session.Tick();
   ShowElapsedTime(*ui, tick.elapsedSeconds);
-  if (tick.stopped) {
+  if (tick.stopped()) {
     StopTimer();
     ui->WriteButton->setEnabled(false);
-    // A full table was announced with its fifth reading.
-    if (m_session.State().NextRow <= kinetics::ReadingRows) {
+    if (tick.stop == kinetics::TickStop::TimeLimit) {
       AnnounceTimeLimit();
     }
   }

@@ -24,13 +24,15 @@ struct CoreSession {
     return session.Start(kinetics::CatalystOf(catalyst), kinetics::OrderOf(order), temperature,
                          time);
   }
+  kinetics::TickStop lastStop = kinetics::TickStop::None; // what the last tick reported
+
   // Ticks until `seconds`; answers whether the session stopped the run on the way.
   bool TickTo(int seconds) {
-    bool stop = false;
-    while (state.ElapsedSeconds < seconds && !stop) {
-      stop = session.Tick().stopped;
+    lastStop = kinetics::TickStop::None;
+    while (state.ElapsedSeconds < seconds && lastStop == kinetics::TickStop::None) {
+      lastStop = session.Tick().stop;
     }
-    return stop;
+    return lastStop != kinetics::TickStop::None;
   }
   kinetics::RecordResult Record() {
     const kinetics::RecordResult reading = session.Record();

@@ -36,7 +36,8 @@ struct EndingCase {
   const char* name;
   Ending ending;
   int readings;
-  bool stillShown; // the lab window's table still holds the run
+  bool stillShown;   // the lab window's table still holds the run
+  TickStop tickStop; // what the session's ticks reported
 };
 
 class RunEnding : public Session, public ::testing::WithParamInterface<EndingCase> {};
@@ -51,6 +52,7 @@ TEST_P(RunEnding, EntersTheLogWithItsReadings) {
   }
   switch (c.ending) {
   case Ending::FifthReading:
+    ASSERT_TRUE(TickTo(state.ElapsedSeconds + 1));
     break;
   case Ending::TimeLimit:
     ASSERT_TRUE(TickTo(TimeLimitSeconds));
@@ -77,6 +79,7 @@ TEST_P(RunEnding, EntersTheLogWithItsReadings) {
     EXPECT_EQ(FormatConcentration(run.readings[i].concentration), cells[i].concentrationText);
   }
   EXPECT_EQ(log.CurrentRun() != nullptr, c.stillShown);
+  EXPECT_EQ(lastStop, c.tickStop);
 
   // Ends that come later change nothing.
   Reset();
@@ -87,10 +90,11 @@ TEST_P(RunEnding, EntersTheLogWithItsReadings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Log, RunEnding,
-    ::testing::Values(EndingCase{"fifth_reading", Ending::FifthReading, 5, true},
-                      EndingCase{"time_limit", Ending::TimeLimit, 3, true},
-                      EndingCase{"reset", Ending::Reset, 2, false},
-                      EndingCase{"window_closed", Ending::WindowClosed, 1, false}),
+    ::testing::Values(EndingCase{"fifth_reading", Ending::FifthReading, 5, true,
+                                 TickStop::FullTable},
+                      EndingCase{"time_limit", Ending::TimeLimit, 3, true, TickStop::TimeLimit},
+                      EndingCase{"reset", Ending::Reset, 2, false, TickStop::None},
+                      EndingCase{"window_closed", Ending::WindowClosed, 1, false, TickStop::None}),
     CaseName());
 
 TEST_F(Session, GoingRunIsShownLastAndMarked) {
