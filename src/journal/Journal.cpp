@@ -10,6 +10,7 @@
 #include <ctime>
 #include <utility>
 
+#include "experiment/ClockText.h"
 #include "journal/FileSystem.h"
 
 namespace kinetics::journal {
@@ -92,10 +93,7 @@ Order StoredOrder(int value) {
 }
 
 std::string TimeText(const WallClockTime& time) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day,
-                time.hour, time.minute, time.second);
-  return text;
+  return FormatIsoDate(time) + " " + FormatClockTime(time);
 }
 
 WallClockTime ParseTime(const std::string& text) {
@@ -197,7 +195,6 @@ OpenResult Journal::Open(const std::string& folder, std::int64_t now) {
   OpenResult result;
   Opened opened = journal->OpenFile(now);
   if (opened == Opened::Unreadable) {
-    journal->m_db.Close();
     result.movedAsideTo = MoveAside(folder, now);
     opened = result.movedAsideTo.empty() ? Opened::Unwritable : journal->OpenFile(now);
   }
@@ -223,7 +220,6 @@ Journal::Opened Journal::OpenFile(std::int64_t now) {
   if (code != SQLITE_OK) {
     return IsUnreadable(code) ? Opened::Unreadable : Opened::Unwritable;
   }
-  sqlite3_extended_result_codes(m_db.Handle(), 0);
   sqlite3_busy_timeout(m_db.Handle(), BusyMilliseconds);
   try {
     bool fresh = false;
@@ -285,7 +281,6 @@ void Journal::Housekeep(std::int64_t now) {
     }
   }
   Statement readings(m_db, "SELECT count(*) FROM reading WHERE work = ?");
-  Statement archive(m_db, "UPDATE work SET archived = 1 WHERE id = ?");
   for (const auto& [work, changed] : works) {
     if (m_locks->TryLock(work) == LockOutcome::HeldElsewhere) {
       continue;
@@ -295,14 +290,13 @@ void Journal::Housekeep(std::int64_t now) {
     if (empty) {
       DeleteWork(work);
     } else if (now - changed >= OfferSeconds) {
-      archive.Bind(work).Run();
+      ArchiveWork(work);
     } else if (m_offered == 0) {
       m_offered = work;
       continue;
     }
     m_locks->Unlock(work);
   }
-  TrimArchive();
   transaction.Commit();
   if (m_offered != 0) {
     OfferedWork offer;
@@ -365,12 +359,21 @@ RunLogContents Journal::ReadWork(std::int64_t work) {
   return content;
 }
 
-void Journal::DeleteWork(std::int64_t work) {
-  for (const char* sql :
-       {"DELETE FROM reading WHERE work = ?", "DELETE FROM run WHERE work = ?",
-        "DELETE FROM check_attempt WHERE work = ?", "DELETE FROM work WHERE id = ?"}) {
+void Journal::ClearWork(std::int64_t work) {
+  for (const char* sql : {"DELETE FROM reading WHERE work = ?", "DELETE FROM run WHERE work = ?",
+                          "DELETE FROM check_attempt WHERE work = ?"}) {
     Statement(m_db, sql).Bind(work).Run();
   }
+}
+
+void Journal::DeleteWork(std::int64_t work) {
+  ClearWork(work);
+  Statement(m_db, "DELETE FROM work WHERE id = ?").Bind(work).Run();
+}
+
+void Journal::ArchiveWork(std::int64_t work) {
+  Statement(m_db, "UPDATE work SET archived = 1 WHERE id = ?").Bind(work).Run();
+  TrimArchive();
 }
 
 void Journal::TrimArchive() {
@@ -402,8 +405,7 @@ WriteOutcome Journal::StartNew(std::int64_t now) {
   try {
     Transaction transaction(m_db);
     if (m_offered != 0) {
-      Statement(m_db, "UPDATE work SET archived = 1 WHERE id = ?").Bind(m_offered).Run();
-      TrimArchive();
+      ArchiveWork(m_offered);
     }
     Statement(m_db, "INSERT INTO work (created, changed) VALUES (?, ?)").Bind(now, now).Run();
     const std::int64_t work = m_db.LastInsertRowId();
@@ -462,10 +464,7 @@ void Journal::WriteChanges(const RunLog& log) {
     extends = runs[i].readings.size() >= written[i].readings;
   }
   if (!extends) {
-    for (const char* sql : {"DELETE FROM reading WHERE work = ?", "DELETE FROM run WHERE work = ?",
-                            "DELETE FROM check_attempt WHERE work = ?"}) {
-      Statement(m_db, sql).Bind(m_work).Run();
-    }
+    ClearWork(m_work);
     written.clear();
     m_written.checks = 0;
   }

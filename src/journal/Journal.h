@@ -103,7 +103,11 @@ private:
   void CreateSchema();
   void Housekeep(std::int64_t now);
   RunLogContents ReadWork(std::int64_t work);
+  // Empties a work of its runs, readings and checks; DeleteWork also drops it.
+  void ClearWork(std::int64_t work);
   void DeleteWork(std::int64_t work);
+  // Archives a work and trims the archive to its newest ArchivedWorks.
+  void ArchiveWork(std::int64_t work);
   void TrimArchive();
   void WriteChanges(const RunLog& log);
   void WriteRun(const RunEntry& run);
