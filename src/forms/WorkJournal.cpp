@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -24,11 +25,8 @@ QString StateFolder(const QString& chosen) {
   if (!chosen.isEmpty()) {
     return chosen;
   }
-  const QByteArray state = qgetenv("XDG_STATE_HOME");
-  const QByteArray home = qgetenv("HOME");
-  const std::optional<std::string> folder = kinetics::journal::StateFolderPath(
-      qEnvironmentVariableIsSet("XDG_STATE_HOME") ? state.constData() : nullptr,
-      qEnvironmentVariableIsSet("HOME") ? home.constData() : nullptr);
+  const std::optional<std::string> folder =
+      kinetics::journal::StateFolderPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   return folder ? QFile::decodeName(QByteArray::fromStdString(*folder)) : QString();
 }
 
