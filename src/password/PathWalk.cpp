@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "password/PathWalk.h"
 
+#include "password/ErrnoText.h"
 #include "password/ToolText.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@
 
 namespace kinetics {
 namespace {
-
-QString ErrnoText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 QString Octal(mode_t mode) {
   return QStringLiteral("%1").arg(static_cast<unsigned>(mode & 07777), 4, 8, QChar(u'0'));

@@ -3,6 +3,7 @@
 
 #include "password/Descriptor.h"
 #include "password/EndingSignals.h"
+#include "password/ErrnoText.h"
 #include "password/PathWalk.h"
 #include "password/ToolText.h"
 
@@ -31,8 +32,6 @@
 
 namespace kinetics {
 namespace {
-
-QString ErrnoText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 enum class Loaded { Ok, NotRegular, TooLarge, Failed };
 

@@ -9,6 +9,7 @@
 // file (or --file PATH). Nothing here ever prints, logs or stores a typed
 // password.
 
+#include "password/ErrnoText.h"
 #include "password/PasswordHash.h"
 #include "password/PasswordRules.h"
 #include "password/Secret.h"
@@ -41,6 +42,7 @@
 
 namespace {
 
+using kinetics::ErrnoText;
 using kinetics::Secret;
 using kinetics::ToolText;
 
@@ -140,8 +142,6 @@ reads the file), 1 when it is refused or cannot be stored (or is not read),
              .arg(kinetics::SystemSettingsFile(), kinetics::AcceptedHashPrefix());
 }
 
-QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
 std::optional<QString> ReadProblem(kinetics::LineRead result) {
   switch (result) {
   case kinetics::LineRead::Complete:
@@ -152,7 +152,7 @@ std::optional<QString> ReadProblem(kinetics::LineRead result) {
   case kinetics::LineRead::Failed:
     break;
   }
-  return ToolText::tr("cannot read the password: %1").arg(ErrnoText());
+  return ToolText::tr("cannot read the password: %1").arg(ErrnoText(errno));
 }
 
 std::optional<QString> Unenterable(const Secret& password) {
@@ -291,7 +291,7 @@ std::optional<QString> ShowDrawn(const Secret& password) {
     const int number = errno != 0 ? errno : EIO;
     std::clearerr(stdout);
     return ToolText::tr("cannot show the drawn password on standard output: %1")
-               .arg(QString::fromLocal8Bit(std::strerror(number))) +
+               .arg(ErrnoText(number)) +
            lost;
   }
   return std::nullopt;
@@ -346,9 +346,10 @@ int SetPassword(const QString& file, bool generate) {
 
 // The line that --print-hash prints and the file holds: the hash in quotes,
 // since its commas would otherwise read as a list.
-QString SettingsLine(const QString& hash) {
-  return QString::fromLatin1(kinetics::AnswerPasswordKey) + QStringLiteral("=\"") + hash + u'"';
+QString SettingsLinePrefix() {
+  return QString::fromLatin1(kinetics::AnswerPasswordKey) + QStringLiteral("=\"");
 }
+QString SettingsLine(const QString& hash) { return SettingsLinePrefix() + hash + u'"'; }
 
 int PrintHash(bool generate) {
   NewPassword made;
@@ -357,12 +358,12 @@ int PrintHash(bool generate) {
   }
   // The drawn password first: no hash goes out for a password nobody saw.
   if (generate && !WrittenWhole(stderr, made.password.data(), made.password.size())) {
-    return Refuse(
-        ToolText::tr("cannot show the drawn password: %1; no hash was printed").arg(ErrnoText()));
+    return Refuse(ToolText::tr("cannot show the drawn password: %1; no hash was printed")
+                      .arg(ErrnoText(errno)));
   }
   const QByteArray line = SettingsLine(QString::fromStdString(made.hash)).toLatin1();
   if (!WrittenWhole(stdout, line.constData(), static_cast<std::size_t>(line.size()))) {
-    return Refuse(ToolText::tr("cannot print the hash: %1").arg(ErrnoText()));
+    return Refuse(ToolText::tr("cannot print the hash: %1").arg(ErrnoText(errno)));
   }
   if (made.typed) {
     WarnIfWeak(made.password, made.secondsToHash);
@@ -381,7 +382,7 @@ std::optional<QString> ReadGivenHash(const QString& value, QString& hash) {
     }
     hash = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   }
-  const QString prefix = QString::fromLatin1(kinetics::AnswerPasswordKey) + QStringLiteral("=\"");
+  const QString prefix = SettingsLinePrefix();
   if (hash.startsWith(prefix) && hash.endsWith(u'"') && hash.size() > prefix.size()) {
     hash = hash.sliced(prefix.size(), hash.size() - prefix.size() - 1);
   }
