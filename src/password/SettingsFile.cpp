@@ -5,6 +5,7 @@
 #include "password/EndingSignals.h"
 #include "password/ErrnoText.h"
 #include "password/PathWalk.h"
+#include "password/Sodium.h"
 #include "password/ToolText.h"
 
 #include <QDeadlineTimer>
@@ -179,6 +180,8 @@ constexpr char TempLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int TempLetterCount = 8;
 
 QByteArray TempName(const QByteArray& name) {
+  // randombytes_uniform needs the library started, which nothing else may have done.
+  SodiumReady();
   QByteArray result = TempPrefix(name);
   for (int i = 0; i < TempLetterCount; ++i) {
     result += TempLetters[randombytes_uniform(sizeof TempLetters - 1)];

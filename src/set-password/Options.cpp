@@ -94,8 +94,15 @@ QString WhyNotParsed(const QCommandLineParser& parser, const QStringList& argume
       return option->missing;
     }
   }
+  // The refused one is an option that takes no value, though given one.
+  const auto takesValue = [](const QString& name) {
+    const QList<const Valued*> valued = ValuedOptions();
+    return std::any_of(valued.begin(), valued.end(),
+                       [&](const Valued* option) { return option->name == name; });
+  };
   for (const QString& argument : arguments.mid(1)) {
-    if (argument.startsWith(u"--") && argument.contains(u'=')) {
+    if (argument.startsWith(u"--") && argument.contains(u'=') &&
+        !takesValue(argument.sliced(2).section(u'=', 0, 0))) {
       return ToolText::tr("unknown option '%1'").arg(argument);
     }
   }

@@ -426,6 +426,9 @@ void SetPasswordToolTest::refuses_data() {
   QTest::addRow("unknown option") << QStringList{opt, file, QStringLiteral("--frobnicate")} << none
                                   << QByteArray("73914682\n") << 2
                                   << QStringLiteral("unknown option '--frobnicate'\nUsage:");
+  QTest::addRow("value for an option that takes none, after a valued one")
+      << QStringList{opt, file, QStringLiteral("--language=en"), QStringLiteral("--generate=yes")}
+      << none << QByteArray() << 2 << QStringLiteral("unknown option '--generate=yes'\nUsage:");
   QTest::addRow("--file without a path")
       << QStringList{opt, file, opt} << none << QByteArray("73914682\n") << 2
       << QStringLiteral("--file needs a path");
