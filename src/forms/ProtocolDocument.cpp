@@ -42,7 +42,13 @@ private:
   };
 
   double Mm(double millimetres) const { return millimetres * m_dpi / 25.4; }
+  // The space between a table cell's edge and its text.
+  double CellPadding() const { return Mm(1.5); }
   double TextHeight(const QString& text, const QFont& font, double width) const;
+  // A heading in bold with the space under it; drawn at the current line,
+  // which moves under it.
+  double HeadingHeight(const QString& heading) const;
+  void DrawHeading(const QString& heading, double height);
   void DrawText(const QRectF& box, const QString& text, const QFont& font,
                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) const;
 
@@ -100,7 +106,7 @@ void ProtocolLayout::DrawText(const QRectF& box, const QString& text, const QFon
 }
 
 ProtocolLayout::TableSize ProtocolLayout::Measure(const Table& table, double maxWidth) const {
-  const double padding = Mm(1.5);
+  const double padding = CellPadding();
   const auto fontOf = [&](std::size_t row) {
     return table.header && row == 0 ? m_tableHeader : m_table;
   };
@@ -143,7 +149,7 @@ ProtocolLayout::TableSize ProtocolLayout::Measure(const Table& table, double max
 
 void ProtocolLayout::DrawRow(const Table& table, const TableSize& size, std::size_t row,
                              QPointF at) const {
-  const double padding = Mm(1.5);
+  const double padding = CellPadding();
   const bool header = table.header && row == 0;
   double x = at.x();
   m_painter.setPen(QPen(Qt::black, Mm(0.2)));
@@ -193,13 +199,21 @@ void ProtocolLayout::Paragraph(const QString& text, const QFont& font, Qt::Align
   m_y += height + below;
 }
 
+double ProtocolLayout::HeadingHeight(const QString& heading) const {
+  return TextHeight(heading, m_bold, m_width) + Mm(1.5);
+}
+
+void ProtocolLayout::DrawHeading(const QString& heading, double height) {
+  DrawText(QRectF(0, m_y, m_width, height), heading, m_bold, Qt::AlignLeft | Qt::AlignTop);
+  m_y += height;
+}
+
 void ProtocolLayout::FlowingTable(const QString& heading, const Table& table) {
   const TableSize size = Measure(table, m_width);
-  const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
+  const double headingHeight = HeadingHeight(heading);
   // The heading never stands alone at the foot of a page.
   Reserve(headingHeight + size.rows[0] + (size.rows.size() > 1 ? size.rows[1] : 0.0));
-  DrawText(QRectF(0, m_y, m_width, headingHeight), heading, m_bold, Qt::AlignLeft | Qt::AlignTop);
-  m_y += headingHeight;
+  DrawHeading(heading, headingHeight);
   for (std::size_t row = 0; row < table.rows.size(); ++row) {
     if (row > 0 && m_y + size.rows[row] > m_pageHeight) {
       NewPage();
@@ -229,15 +243,14 @@ void ProtocolLayout::RunBlock(const ProtocolRunTexts& run) {
                                  : QSizeF(std::min(m_width, Mm(140)), Mm(55));
 
   const QString& heading = run.heading;
-  const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
+  const double headingHeight = HeadingHeight(heading);
   const bool ended = !run.blanks.isEmpty();
   const double blanksHeight = ended ? Mm(3) + TextHeight(run.blanks, m_body, m_width) : 0.0;
   const double bodyHeight =
       beside ? std::max(tablesHeight, plotSize.height()) : tablesHeight + gap + plotSize.height();
 
   Reserve(headingHeight + bodyHeight + blanksHeight);
-  DrawText(QRectF(0, m_y, m_width, headingHeight), heading, m_bold, Qt::AlignLeft | Qt::AlignTop);
-  m_y += headingHeight;
+  DrawHeading(heading, headingHeight);
   DrawTable(conditions, conditionsSize, QPointF(0, m_y));
   DrawTable(readings, readingsSize, QPointF(0, m_y + conditionsSize.height() + gap));
 
@@ -259,14 +272,13 @@ void ProtocolLayout::RunBlock(const ProtocolRunTexts& run) {
 }
 
 void ProtocolLayout::EnergyBlanks(const QString& heading, const QStringList& lines) {
-  const double headingHeight = TextHeight(heading, m_bold, m_width) + Mm(1.5);
+  const double headingHeight = HeadingHeight(heading);
   std::vector<double> heights;
   for (const QString& line : lines) {
     heights.push_back(Mm(4) + TextHeight(line, m_body, m_width));
   }
   Reserve(headingHeight + std::accumulate(heights.begin(), heights.end(), 0.0));
-  DrawText(QRectF(0, m_y, m_width, headingHeight), heading, m_bold, Qt::AlignLeft | Qt::AlignTop);
-  m_y += headingHeight;
+  DrawHeading(heading, headingHeight);
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const double height = heights[static_cast<std::size_t>(i)];
     DrawText(QRectF(0, m_y, m_width, height), lines[i], m_body, Qt::AlignLeft | Qt::AlignBottom);
