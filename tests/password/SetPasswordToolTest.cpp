@@ -32,6 +32,7 @@
 
 #include "FolderSnapshot.h"
 #include "GrantWrite.h"
+#include "PrivateMounts.h"
 
 using namespace kinetics;
 
@@ -84,8 +85,7 @@ constexpr int CannotPrepare = 77;
 // XDG_RUNTIME_DIR. Async-signal-safe calls only.
 bool PrivateRun() {
   return ::geteuid() != 0 ||
-         (::unshare(CLONE_NEWNS) == 0 &&
-          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         (PrivateMounts(false) &&
           ::mount("kinetics-test-run", "/run", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0);
 }
 
@@ -170,14 +170,12 @@ bool Prepare(Setup setup, const char* folder) {
   case Setup::StandardErrorClosed:
     return ::close(STDERR_FILENO) == 0;
   case Setup::NotRoot: {
-    constexpr uid_t Nobody = 65534;
-    return ::geteuid() == 0 && ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 &&
-           ::setuid(Nobody) == 0;
+    return ::geteuid() == 0 && ::setgroups(0, nullptr) == 0 && ::setgid(OtherUser) == 0 &&
+           ::setuid(OtherUser) == 0;
   }
   case Setup::ReadOnlyMount:
-    return ::unshare(CLONE_NEWNS) == 0 &&
-           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount(folder, folder, nullptr, MS_BIND, nullptr) == 0 &&
+    // PrivateRun has given root mounts of its own; another user has none to change.
+    return ::geteuid() == 0 && ::mount(folder, folder, nullptr, MS_BIND, nullptr) == 0 &&
            ::mount(nullptr, folder, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
   }
   return false;
@@ -689,11 +687,11 @@ void SetPasswordToolTest::refusesHostileTargets() {
     QCOMPARE(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
     const QByteArray link = QFile::encodeName(sticky + QStringLiteral("/kt"));
     QCOMPARE(::symlink(QFile::encodeName(dir.path()).constData(), link.constData()), 0);
-    QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+    QCOMPARE(::lchown(link.constData(), OtherUser, OtherUser), 0);
     target = sticky + QStringLiteral("/kt/root-only");
   } else if (kind == u"file ACL") {
     QVERIFY(QFile::copy(rootOnly, target));
-    if (!GrantWrite(target, 65534)) {
+    if (!GrantWrite(target, OtherUser)) {
       QSKIP("no POSIX ACLs on this file system");
     }
   } else if (kind == u"hard link") {
@@ -788,8 +786,7 @@ void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt() {
   process.setWorkingDirectory(home.path());
   if (::geteuid() == 0) {
     process.setChildProcessModifier([] {
-      constexpr uid_t Nobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0) {
         ::_exit(CannotPrepare);
       }
     });
@@ -1030,7 +1027,7 @@ void SetPasswordToolTest::linkPlantedWhileThePasswordIsTyped() {
   const QByteArray link = QFile::encodeName(sticky + QStringLiteral("/kt"));
   const auto plant = [&] {
     QCOMPARE(::symlink(QFile::encodeName(protectedFolder).constData(), link.constData()), 0);
-    QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+    QCOMPARE(::lchown(link.constData(), OtherUser, OtherUser), 0);
   };
 
   const TerminalOutcome outcome =

@@ -15,6 +15,7 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -28,6 +29,7 @@
 
 #include "FolderSnapshot.h"
 #include "GrantWrite.h"
+#include "PrivateMounts.h"
 
 using namespace kinetics;
 
@@ -98,17 +100,13 @@ WriteCalls FailingSync() {
   return calls;
 }
 
-constexpr uid_t Student = 65534;
-
 // Runs `body` in a child with mounts of its own, as root or, through a user
 // namespace, as anyone; the child's exit status is the answer, 77 when the
 // namespace cannot be had.
 int InPrivateMounts(const std::function<int()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
-    const int flags = ::geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWUSER;
-    if (::unshare(flags) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (!PrivateMounts(true)) {
       ::_exit(77);
     }
     ::_exit(body());
@@ -279,13 +277,13 @@ void SettingsFileTest::reading() {
   } else {
     WriteFile(m_file, line, kind == u"open file" ? 0646 : kind == u"group file" ? 0664 : 0644);
     if (kind == u"group file") {
-      QCOMPARE(::chown(native.constData(), static_cast<uid_t>(-1), Student), 0);
+      QCOMPARE(::chown(native.constData(), static_cast<uid_t>(-1), OtherUser), 0);
     } else if (kind == u"their file") {
-      QCOMPARE(::chown(native.constData(), Student, Student), 0);
+      QCOMPARE(::chown(native.constData(), OtherUser, OtherUser), 0);
     } else if (kind == u"open folder") {
       QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
     } else if (kind.endsWith(u"ACL") &&
-               !GrantWrite(kind == u"file ACL" ? m_file : m_dir->path(), Student)) {
+               !GrantWrite(kind == u"file ACL" ? m_file : m_dir->path(), OtherUser)) {
       QSKIP("no POSIX ACLs on this file system");
     }
   }
@@ -435,7 +433,7 @@ void SettingsFileTest::hostileTargets() {
     QCOMPARE(::chmod(QFile::encodeName(open).constData(), mode), 0);
     if (kind == u"group folder") {
       // A group of its own, never root's: the running user's, or else nobody's.
-      const gid_t group = ::getegid() != 0 ? ::getegid() : 65534;
+      const gid_t group = ::getegid() != 0 ? ::getegid() : OtherUser;
       QCOMPARE(::chown(QFile::encodeName(open).constData(), static_cast<uid_t>(-1), group), 0);
     }
     target = kind == u"open folder above" ? open + QStringLiteral("/inner/kinetics.conf")
@@ -453,7 +451,7 @@ void SettingsFileTest::hostileTargets() {
     const QByteArray link = QFile::encodeName(sticky + QStringLiteral("/kt"));
     QCOMPARE(::symlink(QFile::encodeName(protectedFolder).constData(), link.constData()), 0);
     if (kind == u"student's link") {
-      QCOMPARE(::lchown(link.constData(), Student, Student), 0);
+      QCOMPARE(::lchown(link.constData(), OtherUser, OtherUser), 0);
     }
     target = sticky + QStringLiteral("/kt/kinetics.conf");
   } else if (kind.endsWith(u"ACL")) {
@@ -463,7 +461,7 @@ void SettingsFileTest::hostileTargets() {
     if (kind == u"folder ACL") {
       target = open + QStringLiteral("/kinetics.conf");
     }
-    if (!GrantWrite(kind == u"folder ACL" ? open : m_file, Student)) {
+    if (!GrantWrite(kind == u"folder ACL" ? open : m_file, OtherUser)) {
       QSKIP("no POSIX ACLs on this file system");
     }
   } else if (kind == u"hard link") {
@@ -512,13 +510,21 @@ void SettingsFileTest::hostileTargets() {
   QCOMPARE(Snapshot(root, SnapshotTimes::Left), before);
 }
 
-// A device in place of the file: /dev/null mounted over a file of the test's
-// own, in mounts that only a child process sees.
+// A device in place of the file: a node of the test's own (never opened, so
+// it needs no driver) mounted over the file, in mounts that only a child
+// process sees.
 void SettingsFileTest::deviceTarget() {
+  if (::geteuid() != 0) {
+    QSKIP("making a device node needs root");
+  }
   WriteFile(m_file, Existing);
+  const QByteArray node = QFile::encodeName(m_dir->filePath(QStringLiteral("device")));
   const int result = InPrivateMounts([&] {
-    if (::mount("/dev/null", QFile::encodeName(m_file).constData(), nullptr, MS_BIND, nullptr) !=
-        0) {
+    const bool mounted = ::mknod(node.constData(), S_IFCHR | 0644, ::makedev(240, 0)) == 0 &&
+                         ::mount(node.constData(), QFile::encodeName(m_file).constData(), nullptr,
+                                 MS_BIND, nullptr) == 0;
+    ::unlink(node.constData());
+    if (!mounted) {
       return 77;
     }
     const std::optional<QString> problem = SetAnswer(m_file);
@@ -548,8 +554,8 @@ void SettingsFileTest::leftoversAreRemoved() {
   for (const QString& name : kept) {
     WriteFile(m_dir->filePath(name), "mine\n");
   }
-  QCOMPARE(::chown(QFile::encodeName(m_dir->filePath(kept.at(2))).constData(), Student, Student),
-           0);
+  QCOMPARE(
+      ::chown(QFile::encodeName(m_dir->filePath(kept.at(2))).constData(), OtherUser, OtherUser), 0);
 
   QVERIFY(SetAnswer(m_file, FullDisk()));
   QVERIFY(!SetAnswer(m_file));
@@ -592,7 +598,7 @@ void SettingsFileTest::swappedLinkNeverRedirectsTheWrite() {
   const QByteArray folder = QFile::encodeName(sticky + QStringLiteral("/kt"));
   const QByteArray link = QFile::encodeName(sticky + QStringLiteral("/link"));
   QCOMPARE(::symlink(QFile::encodeName(protectedFolder).constData(), link.constData()), 0);
-  QCOMPARE(::lchown(link.constData(), Student, Student), 0);
+  QCOMPARE(::lchown(link.constData(), OtherUser, OtherUser), 0);
   const QStringList before = Snapshot(protectedFolder, SnapshotTimes::Kept);
 
   std::atomic<bool> done = false;
