@@ -135,21 +135,39 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
-def read_main_window(app):
-    main = wait_for("main window", lambda: window(app, Role.FRAME, MAIN_TITLE))
+def click_centre(node, button="1"):
+    extents = node.get_extents(Atspi.CoordType.SCREEN)
+    xdotool("mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
+    xdotool("click", button)
+
+
+def start_program(command, wait=wait_for):
+    """Starts COMMAND with accessibility on and waits, by `wait`, for it on
+    the bus and for its main window: returns the process, its application
+    and that window. COMMAND must become the program (exec), so that its
+    process is the one on the bus."""
+    process = subprocess.Popen(command, env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    try:
+        app = wait("the program on the accessibility bus", lambda: application(process.pid))
+        main = wait("main window", lambda: window(app, Role.FRAME, MAIN_TITLE))
+    except BaseException:
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=20)
+        raise
+    return process, app, main
+
+
+def read_main_window(main):
     check_table("main window", main, MAIN_WINDOW)
     picture = find(main, Role.IMAGE, MAIN_TITLE)
     check("main window: picture is described", bool(picture and picture.get_description()),
           picture.get_description() if picture else "")
-    return main
 
 
 def read_password_box(app, main):
     # The password box opens only from the picture's menu, on a right click.
-    picture = find(main, Role.IMAGE, MAIN_TITLE)
-    extents = picture.get_extents(Atspi.CoordType.SCREEN)
-    xdotool("mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
-    xdotool("click", "3")
+    click_centre(find(main, Role.IMAGE, MAIN_TITLE), "3")
     time.sleep(0.3)
     xdotool("key", "Down", "Return")
     box = wait_for("password box", lambda: window(app, Role.DIALOG, PASSWORD_TITLE))
@@ -197,12 +215,9 @@ def read_lab_window(app, main):
 
 
 def main():
-    program = sys.argv[1]
-    process = subprocess.Popen([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    process, app, main_window = start_program([sys.argv[1]])
     try:
-        app = wait_for("the program on the accessibility bus", lambda: application(process.pid))
-        main_window = read_main_window(app)
+        read_main_window(main_window)
         read_password_box(app, main_window)
         read_lab_window(app, main_window)
     finally:

@@ -13,9 +13,7 @@ Started on a virtual X screen with a D-Bus session of its own, as
 tests/atspi/run starts read_windows.py.
 """
 
-import os
 import signal
-import subprocess
 import sys
 import time
 
@@ -45,10 +43,7 @@ def wait_for(what, probe, seconds=10.0):
 
 
 def open_menu(main):
-    picture = find(main, Role.IMAGE, tree.MAIN_TITLE)
-    extents = picture.get_extents(Atspi.CoordType.SCREEN)
-    xdotool("mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
-    xdotool("click", "3")
+    tree.click_centre(find(main, Role.IMAGE, tree.MAIN_TITLE), "3")
     time.sleep(0.3)
 
 
@@ -85,12 +80,8 @@ def main():
     password, command = sys.argv[1], sys.argv[2:]
     listener = Atspi.EventListener.new(on_focus)
     listener.register("object:state-changed:focused")
-    process = subprocess.Popen(command, env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    process, app, main_window = tree.start_program(command, wait_for)
     try:
-        app = wait_for("the program on the accessibility bus", lambda: tree.application(process.pid))
-        main_window = wait_for("main window", lambda: window(app, Role.FRAME, tree.MAIN_TITLE))
-
         enter_password(app, main_window, password[:-1])
         check("a password one character short leaves the answers locked",
               not answers_enabled(main_window))

@@ -20,12 +20,12 @@ import os
 import random
 import signal
 import sqlite3
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
-from read_windows import (Atspi, Role, State, application, check, failures, find,  # noqa: E402
-                          press, wait_for, window, xdotool, MAIN_TITLE, LAB_TITLE)
+from read_windows import (Atspi, Role, State, check, click_centre, descendants,  # noqa: E402
+                          failures, find, press, start_program, wait_for, window, xdotool,
+                          LAB_TITLE)
 
 BOX_TITLE = "Kinetics"
 LOG_TITLE = "Журнал опытов"
@@ -35,11 +35,7 @@ JOURNAL = os.path.join(STATE, "journal.db")
 
 class Program:
     def __init__(self, path):
-        self.process = subprocess.Popen([path], env=dict(
-            os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-        self.app = wait_for("the program on the accessibility bus",
-                            lambda: application(self.process.pid))
-        self.main = wait_for("main window", lambda: window(self.app, Role.FRAME, MAIN_TITLE))
+        self.process, self.app, self.main = start_program([path])
 
     def box(self, seconds=5.0):
         """The message box or question shown now, if one is within `seconds`."""
@@ -57,7 +53,8 @@ class Program:
         return None
 
     def box_text(self, box):
-        return " ".join(n.get_name() for n in descendant_labels(box))
+        return " ".join(n.get_name() for n in descendants(box)
+                        if n.get_role() == Role.LABEL and n.get_name())
 
     def answer(self, box, button):
         press(find(box, Role.PUSH_BUTTON, button))
@@ -70,16 +67,6 @@ class Program:
     def end(self, how=signal.SIGTERM):
         self.process.send_signal(how)
         return self.process.wait(timeout=20)
-
-
-def descendant_labels(node):
-    for index in range(node.get_child_count()):
-        child = node.get_child_at_index(index)
-        if child is None:
-            continue
-        if child.get_role() == Role.LABEL and child.get_name():
-            yield child
-        yield from descendant_labels(child)
 
 
 class Lab:
@@ -134,12 +121,6 @@ def filled_rows(readings):
     return [row for row in grid_rows(readings, (1, 2)) if row[0]]
 
 
-def click(node):
-    extents = node.get_extents(Atspi.CoordType.SCREEN)
-    xdotool("mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
-    xdotool("click", "1")
-
-
 def kill(program_path):
     program = Program(program_path)
     check("kill: nothing asked in a new journal", program.box(1.0) is None)
@@ -170,7 +151,7 @@ def kill(program_path):
     check("kill: every run back, each ended", listed == [("1", "2"), ("2", "1"), ("3", "2")],
           str(listed))
     for number, run in enumerate(shown):
-        click(Atspi.Table.get_accessible_at(runs, number, 0))
+        click_centre(Atspi.Table.get_accessible_at(runs, number, 0))
         try:
             wait_for(f"run {number + 1} selected",
                      lambda run=run: filled_rows(readings) == run, seconds=3)
