@@ -159,11 +159,21 @@ private slots:
     QCOMPARE(second.session.Log().Runs().size(), 1u);
   }
 
+  void anUnwritableFolderLeavesTheWorkInMemory_data() {
+    QTest::addColumn<bool>("lockBlocked");
+    QTest::addRow("a file where the folder should be") << false;
+    QTest::addRow("a folder where the lock file should be") << true;
+  }
   void anUnwritableFolderLeavesTheWorkInMemory() {
-    QVERIFY(QDir().mkpath(QFileInfo(folder()).path()));
-    QFile blocker(folder()); // a file where the folder should be
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QFETCH(bool, lockBlocked);
+    if (lockBlocked) {
+      QVERIFY(QDir().mkpath(folder() + "/journal.lock"));
+    } else {
+      QVERIFY(QDir().mkpath(QFileInfo(folder()).path()));
+      QFile blocker(folder());
+      QVERIFY(blocker.open(QIODevice::WriteOnly));
+      blocker.close();
+    }
     Start first(folder(), true);
     QCOMPARE(first.conversation.messages,
              QStringList("Работа не будет сохранена на диске: в папку " + folder() +
@@ -172,7 +182,7 @@ private slots:
     QCOMPARE(first.session.Log().Runs().size(), 1u);
     QCOMPARE(first.session.Log().Runs()[0].readings.size(), 5u);
     QCOMPARE(first.conversation.messages.size(), 1);
-    QVERIFY(QFile::remove(folder()));
+    QVERIFY(lockBlocked || QFile::remove(folder()));
   }
 
   void opensOnlyAfterTheFirstPaint() {

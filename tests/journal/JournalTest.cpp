@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 
 #include "CaseName.h"
 #include "CoreSession.h"
+#include "FailingLocks.h"
 #include "JournalFixture.h"
 
 namespace kinetics::journal {
@@ -108,6 +110,8 @@ TEST_F(JournalTest, GivesBackEveryKindOfEntryAsItWasWritten) {
   RunLogContents checked = log.Contents();
   checked.checks.push_back(Check(CheckKind::RateConstant, 1, 0, true, "0,0011"));
   checked.checks.push_back(Check(CheckKind::ActivationEnergy, 1, 2, false, "1.6e4"));
+  checked.checks.push_back(
+      Check(CheckKind::RateConstant, INT_MAX, INT_MIN, true, "1")); // int's ends
   session.RestoreLog(std::move(checked));
   session.SetStudent("Ёлкина А. \"Б\" 'В', гр. 11-2");
   record();
@@ -202,6 +206,26 @@ TEST_F(JournalTest, ArchiveKeepsTheLastTwentyWorks) {
   EXPECT_EQ(CountOn(journal, "SELECT count(*) FROM reading WHERE work NOT IN "
                              "(SELECT id FROM work)"),
             0);
+}
+
+// An open with nothing done after it: what it tidied is in the file all the same.
+TEST_F(JournalTest, TheCleanUpOfAnOpenIsSaved) {
+  for (int i = 0; i <= ArchivedWorks; ++i) { // each start archives the work before it
+    WriteWork(1, Noon + i * Minute, std::to_string(300 + i));
+  }
+  const std::string journal = folder / "journal.db";
+  ExecuteOn(journal, "INSERT INTO work (created, changed) VALUES (" + std::to_string(Noon) + ", " +
+                         std::to_string(Noon) + ")");
+  ASSERT_EQ(CountOn(journal, "SELECT count(*) FROM work WHERE archived = 0"), 2);
+  ASSERT_EQ(CountOn(journal, "SELECT count(*) FROM work WHERE archived = 1"), ArchivedWorks);
+
+  // The last work four hours old, the empty one older still.
+  EXPECT_FALSE(Open(Noon + ArchivedWorks * Minute + OfferSeconds).offer.has_value());
+  EXPECT_EQ(CountOn(journal, "SELECT count(*) FROM work WHERE archived = 0"), 0)
+      << "the empty work deleted, the old one archived";
+  EXPECT_EQ(CountOn(journal, "SELECT count(*) FROM work WHERE archived = 1"), ArchivedWorks);
+  EXPECT_EQ(CountOn(journal, "SELECT min(CAST(temperature_text AS INTEGER)) FROM run"), 301)
+      << "the oldest archived work trimmed";
 }
 
 TEST_F(JournalTest, TwoCopiesKeepTheirWorksApart) {
@@ -300,6 +324,12 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         BrokenCase{"readings_without_their_run",
                    [](const std::string& journal) { ExecuteOn(journal, "DELETE FROM run"); }},
+        BrokenCase{"run_number_beyond_int",
+                   [](const std::string& journal) {
+                     // 2^32 + 1 would be run 1 again, readings and all, if cut to an int.
+                     ExecuteOn(journal, "UPDATE run SET number = 4294967297 WHERE work = "
+                                        "(SELECT max(id) FROM work)");
+                   }},
         BrokenCase{"newer_schema",
                    [](const std::string& journal) {
                      ExecuteOn(journal,
@@ -326,11 +356,68 @@ TEST_F(JournalTest, ABrokenJournalOfTheSameDayIsKeptBesideTheFirst) {
   EXPECT_TRUE(std::filesystem::exists(first));
 }
 
-TEST_F(JournalTest, AnUnwritableJournalLeavesTheWorkInMemory) {
-  std::filesystem::create_directory(folder / "journal.db");
+// A journal or a lock file that cannot be opened: no journal this session.
+struct UnopenableCase {
+  const char* name;
+  const char* file;
+  void (*block)(const std::string& path);
+};
+
+class UnopenableFile : public JournalTest, public ::testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(UnopenableFile, LeavesTheWorkInMemory) {
+  GetParam().block(folder / GetParam().file);
   const OpenResult opened = Open();
   EXPECT_EQ(opened.journal, nullptr);
   EXPECT_TRUE(opened.movedAsideTo.empty());
+}
+
+void MakeFolder(const std::string& path) { std::filesystem::create_directory(path); }
+void MakeDanglingLink(const std::string& path) {
+  std::filesystem::create_symlink(path + "-nowhere", path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocked, UnopenableFile,
+    ::testing::Values(UnopenableCase{"journal_a_folder", "journal.db", MakeFolder},
+                      UnopenableCase{"lock_a_folder", "journal.lock", MakeFolder},
+                      UnopenableCase{"lock_a_dangling_link", "journal.lock", MakeDanglingLink}),
+    CaseName());
+
+// Only a lock that another copy holds keeps a work from being offered; a lock
+// that fails otherwise is a file system that cannot lock.
+struct LockErrorCase {
+  const char* name;
+  int error;
+  bool offered;
+};
+
+class LockFailing : public JournalTest, public ::testing::WithParamInterface<LockErrorCase> {};
+
+TEST_P(LockFailing, HoldsBackAWorkOnlyForAnotherCopy) {
+  WriteWork(2, Noon);
+  const FailingLocks failing(GetParam().error);
+  const OpenResult opened = Open(Noon + Minute);
+  ASSERT_NE(opened.journal, nullptr);
+  EXPECT_EQ(opened.offer.has_value(), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, LockFailing,
+                         ::testing::Values(LockErrorCase{"bad_descriptor", EBADF, true},
+                                           LockErrorCase{"no_locks", ENOLCK, true},
+                                           LockErrorCase{"invalid", EINVAL, true},
+                                           LockErrorCase{"held_again", EAGAIN, false},
+                                           LockErrorCase{"held_access", EACCES, false}),
+                         CaseName());
+
+TEST(Connection, ClosesOnceHoweverOftenItIsClosed) {
+  const TemporaryFolder folder;
+  std::ofstream(folder / "empty.db").close();
+  Connection connection;
+  ASSERT_EQ(connection.Open(folder / "empty.db"), SQLITE_OK);
+  connection.Close();
+  EXPECT_EQ(connection.Handle(), nullptr);
+  connection.Close(); // and its destructor once more
 }
 
 // The disk fills up in the middle of the work: the journal stops once, the

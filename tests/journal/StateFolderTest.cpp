@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "CaseName.h"
 #include "JournalFixture.h"
+#include "PrivateMounts.h"
 
 namespace kinetics::journal {
 namespace {
@@ -63,6 +66,30 @@ TEST(PrepareStateFolder, TightensAnOpenFolderOfItsOwn) {
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
   EXPECT_EQ(PrepareStateFolder(folder), FolderOutcome::Ready);
   EXPECT_EQ(ModeOf(folder), 0700u);
+}
+
+TEST(PrepareStateFolder, FailsWhereTheModeCannotBeTightened) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root for mounts of its own";
+  }
+  const TemporaryFolder home;
+  const std::string folder = home / "kinetics";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // An open folder on a file system that then turns read-only, in mounts
+    // that only this child sees.
+    const bool ready =
+        PrivateMounts(false) &&
+        mount("tmpfs", home.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") == 0 &&
+        mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 0777) == 0 &&
+        mount(nullptr, home.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    _exit(!ready ? 2 : PrepareStateFolder(folder) == FolderOutcome::Failed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no read-only folder could be made";
 }
 
 TEST(PrepareStateFolder, RefusesAPlaceThatOthersControl) {
