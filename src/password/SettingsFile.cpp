@@ -425,7 +425,13 @@ std::optional<QString> Replace(int folder, const QByteArray& name, const QString
   }
   guard.Forget();
   // The rename is done; the folder's sync makes it last through a power cut.
-  ::fsync(folder);
+  // A folder walked for its path only cannot be synced through that descriptor.
+  const Descriptor synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!synced.valid() || calls.fsync(synced.get()) != 0) {
+    return ToolText::tr("%1 was replaced, but its folder %2 could not be synced: %3; a power cut "
+                        "may still bring the old file back")
+        .arg(file, folderPath, ErrnoText(errno));
+  }
   return std::nullopt;
 }
 

@@ -63,7 +63,8 @@ std::optional<QString> WriteProblem(const QString& path);
 // folder synced. Refused: an existing file with a line that cannot be read,
 // and a result over MaxSettingsFileBytes. A failure or a signal removes the
 // new file; an earlier run's leftovers (its own name pattern, the user's,
-// regular files) are removed first. Returns why nothing was changed.
+// regular files) are removed first. Returns why nothing was changed, or that
+// the folder could not be synced once the file was replaced.
 std::optional<QString>
 WriteSettingsFile(const QString& path,
                   const std::function<std::optional<QString>(SettingsText&)>& edit,

@@ -520,6 +520,10 @@ ACL), символическая ссылка, созданная другим �
         <translation>не удаётся создать новый файл в %1: %2; ничего не изменено</translation>
     </message>
     <message>
+        <source>%1 was replaced, but its folder %2 could not be synced: %3; a power cut may still bring the old file back</source>
+        <translation>%1 заменён, но синхронизировать его папку %2 не удалось: %3; при сбое питания может вернуться прежний файл</translation>
+    </message>
+    <message>
         <source>cannot %1 %2: %3; nothing was changed</source>
         <translation>не удаётся %1 %2: %3; ничего не изменено</translation>
     </message>
