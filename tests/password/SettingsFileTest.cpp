@@ -136,6 +136,9 @@ private slots:
   void hostileTargets_data();
   void hostileTargets();
   void deviceTarget();
+  void missingFolderThatCannotBeMade_data();
+  void missingFolderThatCannotBeMade();
+  void folderIsSyncedAfterTheRename();
   void leftoversAreRemoved();
   void swappedLinkNeverRedirectsTheWrite();
   void signalDuringTheWriteRemovesTheNewFile();
@@ -224,6 +227,8 @@ void SettingsFileTest::setValueKeepsTheRest_data() {
   QTest::addRow("byte-order mark, lower-case group, comment after the value")
       << QByteArray("\xEF\xBB\xBF[general] ; main\nKey=\"old\" ; set 2025\n")
       << QByteArray("\xEF\xBB\xBF[general] ; main\nKey=\"a,b\" ; set 2025\n");
+  QTest::addRow("unclosed quote, none of it kept as a comment")
+      << QByteArray("Key=\"old;part\n") << QByteArray("Key=\"a,b\"\n");
   QTest::addRow("second copy dropped")
       << QByteArray("Key=1\nKey=2\n") << QByteArray("Key=\"a,b\"\n");
 }
@@ -364,6 +369,10 @@ void SettingsFileTest::hostileTargets_data() {
                                               << "can be written by the group";
   QTest::addRow("folder above writable by others") << "open folder above"
                                                    << "can be written by every user (mode 0777)";
+  // The folder named as the link names it, to the last byte.
+  QTest::addRow("folder writable by others, through a link")
+      << "linked open folder"
+      << "the folder <dir>/open can be written by every user (mode 0777)";
   QTest::addRow("malformed file") << "malformed"
                                   << "not a well-formed settings file";
   QTest::addRow("file over 64 KiB") << "large"
@@ -387,6 +396,9 @@ void SettingsFileTest::hostileTargets_data() {
   QTest::addRow("file with an ACL granting a user write")
       << "file ACL"
       << "can be written by the user with uid 65534 (its ACL says so)";
+  QTest::addRow("folder with an ACL granting a group write")
+      << "folder group ACL"
+      << "can be written by the group with gid 65534 (its ACL says so)";
   QTest::addRow("hard link") << "hard link"
                              << "one of 2 hard links";
   QTest::addRow("trailing slash") << "trailing slash"
@@ -403,6 +415,7 @@ void SettingsFileTest::hostileTargets() {
   QFETCH(QString, kind);
   QFETCH(QString, message);
   const QString root = m_dir->path();
+  message.replace(QStringLiteral("<dir>"), root);
   const QString rootOnly = m_dir->filePath(QStringLiteral("root-only"));
   WriteFile(rootOnly, "secret\n", 0600);
   QString target = m_file;
@@ -439,6 +452,10 @@ void SettingsFileTest::hostileTargets() {
     target = kind == u"open folder above" ? open + QStringLiteral("/inner/kinetics.conf")
                                           : open + QStringLiteral("/kinetics.conf");
     WriteFile(target, Existing);
+    if (kind == u"linked open folder") {
+      QVERIFY(QFile::link(open, m_dir->filePath(QStringLiteral("via"))));
+      target = m_dir->filePath(QStringLiteral("via/kinetics.conf"));
+    }
   } else if (kind == u"long name") {
     target = m_dir->filePath(QString(250, u'k'));
     WriteFile(target, Existing);
@@ -458,10 +475,12 @@ void SettingsFileTest::hostileTargets() {
     WriteFile(m_file, Existing);
     const QString open = m_dir->filePath(QStringLiteral("open"));
     QVERIFY(QDir().mkpath(open));
-    if (kind == u"folder ACL") {
+    const bool inFolder = kind.startsWith(u"folder");
+    if (inFolder) {
       target = open + QStringLiteral("/kinetics.conf");
     }
-    if (!GrantWrite(kind == u"folder ACL" ? open : m_file, OtherUser)) {
+    if (!GrantWrite(inFolder ? open : m_file, OtherUser,
+                    kind.contains(u"group") ? Grantee::Group : Grantee::User)) {
       QSKIP("no POSIX ACLs on this file system");
     }
   } else if (kind == u"hard link") {
@@ -541,6 +560,91 @@ void SettingsFileTest::deviceTarget() {
   QFile file(m_file);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), Existing);
+}
+
+// A folder to make on a mount that will not take it, in mounts that only a
+// child process sees.
+void SettingsFileTest::missingFolderThatCannotBeMade_data() {
+  QTest::addColumn<QByteArray>("options");
+  QTest::addColumn<bool>("readOnly");
+  QTest::addColumn<QString>("reason");
+  QTest::addRow("read-only mount") << QByteArray("mode=0755") << true << "Read-only file system";
+  // Its own folder takes the one inode there is.
+  QTest::addRow("full disk") << QByteArray("mode=0755,nr_inodes=1") << false
+                             << "No space left on device";
+}
+
+void SettingsFileTest::missingFolderThatCannotBeMade() {
+  QFETCH(QByteArray, options);
+  QFETCH(bool, readOnly);
+  QFETCH(QString, reason);
+  if (::geteuid() != 0) {
+    QSKIP("mounting a file system needs root");
+  }
+  const QString mounted = m_dir->filePath(QStringLiteral("mounted"));
+  QVERIFY(QDir().mkpath(mounted));
+  const QByteArray native = QFile::encodeName(mounted);
+  const QString expected =
+      QStringLiteral("cannot create the folder %1/missing: %2").arg(mounted, reason);
+  const int result = InPrivateMounts([&] {
+    if (::mount("kinetics-test", native.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0 ||
+        (readOnly &&
+         ::mount(nullptr, native.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)) {
+      return 77;
+    }
+    const std::optional<QString> problem =
+        SetAnswer(mounted + QStringLiteral("/missing/kinetics.conf"));
+    if (!problem || !problem->contains(expected)) {
+      qWarning("%s", qPrintable(problem.value_or(QStringLiteral("written"))));
+      return 1;
+    }
+    return 0;
+  });
+  if (result == 77) {
+    QSKIP("no private mount namespace here");
+  }
+  QCOMPARE(result, 0);
+}
+
+namespace {
+int g_foldersSynced = 0;
+}
+
+// Once the new file has its name, the folder is synced; a failure to is told,
+// though the file has changed.
+void SettingsFileTest::folderIsSyncedAfterTheRename() {
+  WriteFile(m_file, Existing);
+  WriteCalls calls = PrivateCalls();
+  calls.fsync = [](int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      ++g_foldersSynced;
+    }
+    return ::fsync(fd);
+  };
+  g_foldersSynced = 0;
+  const std::optional<QString> written = SetAnswer(m_file, calls);
+  QVERIFY2(!written, qPrintable(written.value_or(QString())));
+  QCOMPARE(g_foldersSynced, 1);
+
+  calls.fsync = [](int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      errno = EIO;
+      return -1;
+    }
+    return ::fsync(fd);
+  };
+  WriteFile(m_file, Existing);
+  const std::optional<QString> unsynced = SetAnswer(m_file, calls);
+  QVERIFY(unsynced);
+  QCOMPARE(*unsynced, QStringLiteral("%1 was replaced, but its folder %2 could not be synced: "
+                                     "Input/output error; a power cut may still bring the old "
+                                     "file back")
+                          .arg(m_file, m_dir->path()));
+  QCOMPARE(ReadSettingsFile(m_file)->Value(QStringLiteral("AnswerPassword")),
+           QStringLiteral("new,hash"));
 }
 
 void SettingsFileTest::leftoversAreRemoved() {
