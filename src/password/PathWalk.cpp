@@ -146,6 +146,37 @@ std::optional<QString> Enter(Descriptor folder, const QString& file, const QByte
   return std::nullopt;
 }
 
+// Where a walk stands: the components still to walk, those walked (as
+// shown), and how many links it has followed.
+struct WalkState {
+  QList<QByteArray> pending;
+  QList<QByteArray> shown;
+  int links = 0;
+};
+
+// Follows the link `part` of `top` (its lstat `link`), when the kernel's rule
+// for shared folders allows it: its target's components go first.
+std::optional<QString> FollowLink(int top, const QByteArray& part, const QByteArray& here,
+                                  const struct stat& link, const QString& file,
+                                  WalkedFolder& walked, WalkState& state) {
+  if (auto problem = LinkProblem(top, file, here, link)) {
+    return problem;
+  }
+  QByteArray target(PATH_MAX, '\0');
+  const ssize_t size = ::readlinkat(top, part.constData(), target.data(), PATH_MAX);
+  if (size <= 0 || ++state.links > 40) {
+    return ToolText::tr("cannot reach %1: %2")
+        .arg(Decoded(here), ErrnoText(size <= 0 ? errno : ELOOP));
+  }
+  target.truncate(size);
+  if (target.startsWith('/')) {
+    walked.folders.resize(1);
+    state.shown.clear();
+  }
+  state.pending = Components(target) + state.pending;
+  return std::nullopt;
+}
+
 } // namespace
 
 QString RefusingToWrite(const QString& file, const QString& why) {
@@ -208,16 +239,16 @@ std::optional<QString> WalkToFolder(const QString& file, WalkedFolder& walked) {
     return ToolText::tr("%1 names no file: a settings file's name may not end in /, . or ..")
         .arg(file);
   }
-  QList<QByteArray> pending = Components(
+  WalkState state;
+  state.pending = Components(
       QDir::isAbsolutePath(file) ? given : QFile::encodeName(QDir::currentPath()) + '/' + given);
-  walked.name = pending.takeLast();
-
-  QList<QByteArray> shown;
+  walked.name = state.pending.takeLast();
+  QList<QByteArray>& pending = state.pending;
+  QList<QByteArray>& shown = state.shown;
   if (auto problem = Enter(Descriptor(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), file, "/",
                            true, walked)) {
     return problem;
   }
-  int links = 0;
   while (!pending.isEmpty()) {
     const QByteArray part = pending.takeFirst();
     if (part == "..") {
@@ -242,21 +273,9 @@ std::optional<QString> WalkToFolder(const QString& file, WalkedFolder& walked) {
         break;
       }
       if (exists && S_ISLNK(info.st_mode)) {
-        if (auto problem = LinkProblem(top, file, here, info)) {
+        if (auto problem = FollowLink(top, part, here, info, file, walked, state)) {
           return problem;
         }
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t size = ::readlinkat(top, part.constData(), target.data(), PATH_MAX);
-        if (size <= 0 || ++links > 40) {
-          return ToolText::tr("cannot reach %1: %2")
-              .arg(Decoded(here), ErrnoText(size <= 0 ? errno : ELOOP));
-        }
-        target.truncate(size);
-        if (target.startsWith('/')) {
-          walked.folders.resize(1);
-          shown.clear();
-        }
-        pending = Components(target) + pending;
         continue;
       }
       if (exists && !S_ISDIR(info.st_mode)) {

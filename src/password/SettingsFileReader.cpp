@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's reader of the settings file, and --status's.
+#include "password/SettingsFile.h"
+
+#include "password/CheckedLoad.h"
+#include "password/Descriptor.h"
+#include "password/ErrnoText.h"
+#include "password/PathWalk.h"
+#include "password/ToolText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <utility>
+
+namespace kinetics {
+namespace {
+
+// The file's folder and the file itself as the program's reader takes them:
+// no one but root and the file's owner may be able to write either.
+SettingsFileRead InspectOpened(int folder, const QString& folderPath, const QByteArray& name,
+                               const QString& path, const struct stat& entry) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) {
+    return {std::nullopt, ToolText::tr("cannot reach %1: %2").arg(folderPath, ErrnoText(errno))};
+  }
+  if (auto problem = OthersCanWrite(folder, info, entry.st_uid,
+                                    ToolText::tr("the folder %1").arg(folderPath), false)) {
+    return {std::nullopt, *problem};
+  }
+  const OpenedFile opened = OpenCheckedAndLoad(folder, name, entry, std::nullopt, path);
+  switch (opened.outcome) {
+  case OpenedFile::Outcome::Read:
+    return {SettingsText::Read(opened.content), QString()};
+  case OpenedFile::Outcome::CannotOpen:
+  case OpenedFile::Outcome::Failed:
+    break;
+  case OpenedFile::Outcome::Replaced:
+    return {std::nullopt, ToolText::tr("%1 was replaced while it was read").arg(path)};
+  case OpenedFile::Outcome::OthersCanWrite:
+    return {std::nullopt, opened.othersCanWrite};
+  case OpenedFile::Outcome::NotRegular:
+    return {std::nullopt, ToolText::tr("%1 is not a regular file").arg(path)};
+  case OpenedFile::Outcome::TooLarge:
+    return {std::nullopt, ToolText::tr("%1 is larger than %2 bytes, which the program does "
+                                       "not read")
+                              .arg(path)
+                              .arg(MaxSettingsFileBytes)};
+  }
+  return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(opened.error))};
+}
+
+} // namespace
+
+SettingsFileRead InspectSettingsFile(const QString& path) {
+  QString file = QFileInfo(path).absoluteFilePath();
+  // A link in the file's own place is followed to its target, whose folder
+  // is then the one checked.
+  for (int links = 0; links <= 8; ++links) {
+    const QString folderPath = QFileInfo(file).absolutePath();
+    const QByteArray name = QFile::encodeName(QFileInfo(file).fileName());
+    const Descriptor folder(
+        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat entry {};
+    if (!folder.valid() ||
+        ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+      return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
+    }
+    if (S_ISLNK(entry.st_mode)) {
+      QByteArray target(PATH_MAX, '\0');
+      const ssize_t size = ::readlinkat(folder.get(), name.constData(), target.data(), PATH_MAX);
+      if (size <= 0) {
+        return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
+      }
+      target.truncate(size);
+      file = QFileInfo(QDir(folderPath), QFile::decodeName(target)).absoluteFilePath();
+      continue;
+    }
+    // By its entry first, so that a FIFO or a device is never opened at all.
+    if (!S_ISREG(entry.st_mode)) {
+      return {std::nullopt, ToolText::tr("%1 is not a regular file").arg(path)};
+    }
+    return InspectOpened(folder.get(), folderPath, name, path, entry);
+  }
+  return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(ELOOP))};
+}
+
+std::optional<SettingsText> ReadSettingsFile(const QString& path) {
+  SettingsFileRead read = InspectSettingsFile(path);
+  if (!read.text || !read.text->Readable()) {
+    return std::nullopt;
+  }
+  return std::move(read.text);
+}
+
+} // namespace kinetics
