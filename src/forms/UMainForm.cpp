@@ -70,11 +70,12 @@ void TMainForm::MyEnterPasswd() {
   FormForPasswd->exec();
   // Whatever closed the box, the lock follows what it holds now: a wrong
   // entry after a right one locks the answers again.
-  N2->setEnabled(kinetics::MatchesAnswerPassword(FormForPasswd->passwordText()));
+  N2->setEnabled(kinetics::MatchesAnswerPassword(kinetics::Secret(FormForPasswd->passwordText())));
 }
 
 void TMainForm::MyShowAnswers() {
-  if (FormForPasswd == nullptr || !kinetics::MatchesAnswerPassword(FormForPasswd->passwordText())) {
+  if (FormForPasswd == nullptr ||
+      !kinetics::MatchesAnswerPassword(kinetics::Secret(FormForPasswd->passwordText()))) {
     return;
   }
   const auto form = std::make_unique<TFormForAnswers>(this);

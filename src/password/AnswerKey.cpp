@@ -6,13 +6,13 @@
 
 namespace kinetics {
 
-bool AnswerKey::Matches(const QString& typed) const {
+bool AnswerKey::Matches(const Secret& typed) const {
   const std::optional<QString> hash = StoredHash();
   return hash && VerifyPassword(*hash, typed);
 }
 
 std::optional<QString> SystemAnswerKey::StoredHash() const { return AnswerPasswordHash(); }
 
-bool MatchesAnswerPassword(const QString& typed) { return SystemAnswerKey().Matches(typed); }
+bool MatchesAnswerPassword(const Secret& typed) { return SystemAnswerKey().Matches(typed); }
 
 } // namespace kinetics

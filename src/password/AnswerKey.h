@@ -5,6 +5,8 @@
 // hash kept somewhere only the teacher's side can write. The system settings
 // file is that place today; another source only has to give the hash.
 
+#include "password/Secret.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,7 +20,7 @@ public:
   virtual std::optional<QString> StoredHash() const = 0;
   // True when a hash is stored and `typed` is its password; with none, or a
   // malformed one, the answer key stays locked.
-  bool Matches(const QString& typed) const;
+  bool Matches(const Secret& typed) const;
 };
 
 // The key in the system-wide settings file.
@@ -28,6 +30,6 @@ public:
 };
 
 // SystemAnswerKey().Matches(typed).
-bool MatchesAnswerPassword(const QString& typed);
+bool MatchesAnswerPassword(const Secret& typed);
 
 } // namespace kinetics

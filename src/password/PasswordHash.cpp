@@ -49,8 +49,6 @@ std::string HashPassword(const Secret& password) {
   return std::string(hash.data());
 }
 
-std::string HashPassword(const QString& password) { return HashPassword(Secret(password)); }
-
 bool IsAcceptedHash(QStringView hash) {
   const QByteArray bytes = hash.toUtf8();
   const QByteArray prefix = ExpectedHashPrefix();
@@ -80,10 +78,6 @@ bool VerifyPassword(const QString& hash, const Secret& typed) {
     return false;
   }
   return crypto_pwhash_argon2id_str_verify(text.data(), typed.data(), typed.size()) == 0;
-}
-
-bool VerifyPassword(const QString& hash, const QString& typed) {
-  return VerifyPassword(hash, Secret(typed));
 }
 
 } // namespace kinetics

@@ -18,7 +18,6 @@ namespace kinetics {
 // limits, random salt) of the password's UTF-8 bytes. Throws std::runtime_error
 // when libsodium cannot start or the memory for hashing is not available.
 std::string HashPassword(const Secret& password);
-std::string HashPassword(const QString& password);
 
 // True only when `hash` is an Argon2id hash string with the very parameters
 // that HashPassword uses (version, memory, passes and parallelism, salt and
@@ -26,7 +25,6 @@ std::string HashPassword(const QString& password);
 // trying it, since its parameters would decide how much memory and time the
 // check takes; nothing is ever reported.
 bool VerifyPassword(const QString& hash, const Secret& typed);
-bool VerifyPassword(const QString& hash, const QString& typed);
 
 // True when `hash` has the form and the parameters HashPassword gives, and so
 // could be verified; nothing is hashed to find out.

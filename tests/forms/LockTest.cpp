@@ -94,7 +94,8 @@ private slots:
   void init() {
     // Quoted, as the hash holds commas that would otherwise read as a list.
     configure(QStringLiteral("[General]\nAnswerPassword=\"%1\"\n")
-                  .arg(QString::fromStdString(kinetics::HashPassword(TeacherPassword))));
+                  .arg(QString::fromStdString(
+                      kinetics::HashPassword(kinetics::Secret(TeacherPassword)))));
     main = std::make_unique<TMainForm>(session);
     passwordForm = std::make_unique<TFormForPasswd>();
     MainForm = main.get();
@@ -203,10 +204,12 @@ private slots:
     QTest::addRow("plain password") << QStringLiteral("[General]\nAnswerPassword=31415926\n");
     QTest::addRow("unquoted hash reads as a list")
         << QStringLiteral("[General]\nAnswerPassword=") +
-               QString::fromStdString(kinetics::HashPassword(TeacherPassword)) + '\n';
+               QString::fromStdString(kinetics::HashPassword(kinetics::Secret(TeacherPassword))) +
+               '\n';
     QTest::addRow("file cut short inside the hash")
         << QStringLiteral("[General]\nAnswerPassword=\"") +
-               QString::fromStdString(kinetics::HashPassword(TeacherPassword)).left(40);
+               QString::fromStdString(kinetics::HashPassword(kinetics::Secret(TeacherPassword)))
+                   .left(40);
     QTest::addRow("garbage") << QStringLiteral("\x01\x02[[[\n=== \n");
   }
   void unusableSettingKeepsTheLockLocked() {
@@ -239,7 +242,8 @@ private slots:
   }
   void unreadableFileKeepsTheLockShut() {
     QFETCH(QString, kind);
-    const QString hash = QString::fromStdString(kinetics::HashPassword(TeacherPassword));
+    const QString hash =
+        QString::fromStdString(kinetics::HashPassword(kinetics::Secret(TeacherPassword)));
     // The next test's set-up would wait for a reader of the FIFO.
     const auto removeFifo = qScopeGuard([this] { QFile::remove(settingsFile()); });
     if (kind == u"fifo") {

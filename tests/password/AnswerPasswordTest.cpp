@@ -85,7 +85,7 @@ private:
 
 void AnswerPasswordTest::initTestCase() {
   QVERIFY(sodium_init() >= 0);
-  m_hash = QString::fromStdString(HashPassword(Password));
+  m_hash = QString::fromStdString(HashPassword(Secret(Password)));
 }
 
 // A fresh system-wide folder for every row, so that no row sees another's file.
@@ -186,7 +186,7 @@ void AnswerPasswordTest::verification() {
   QFETCH(QString, hash);
   QFETCH(QString, typed);
   QFETCH(bool, accepted);
-  QCOMPARE(VerifyPassword(hash, typed), accepted);
+  QCOMPARE(VerifyPassword(hash, Secret(typed)), accepted);
 }
 
 void AnswerPasswordTest::settingsFileFollowsSetPath_data() {
@@ -280,7 +280,7 @@ void AnswerPasswordTest::storedHash() {
   if (configured) {
     QCOMPARE(*hash, m_hash);
   }
-  QCOMPARE(MatchesAnswerPassword(Password), configured);
+  QCOMPARE(MatchesAnswerPassword(Secret(Password)), configured);
 }
 
 void AnswerPasswordTest::readingWritesNothing_data() {
@@ -317,7 +317,7 @@ void AnswerPasswordTest::readingWritesNothing() {
 
   static_cast<void>(SystemSettingsFile());
   static_cast<void>(AnswerPasswordHash());
-  static_cast<void>(MatchesAnswerPassword(Password));
+  static_cast<void>(MatchesAnswerPassword(Secret(Password)));
 
   QCOMPARE(Snapshot(m_systemFolder->path(), SnapshotTimes::Kept), before);
 }
@@ -387,7 +387,7 @@ void AnswerPasswordTest::generatedPasswords() {
   const QSet<char> letters(alphabet.begin(), alphabet.end());
   QCOMPARE(letters.size(), alphabet.size());
   QCOMPARE(static_cast<double>(GeneratedLength) * std::log2(letters.size()), 60.0);
-  QVERIFY(VerifyPassword(QString::fromStdString(HashPassword(first)), text));
+  QVERIFY(VerifyPassword(QString::fromStdString(HashPassword(first)), Secret(text)));
 }
 
 void AnswerPasswordTest::strength_data() {

@@ -358,8 +358,8 @@ void SetPasswordToolTest::setsThePassword() {
   QCOMPARE(Mode(file), 0644);
   QCOMPARE(Mode(folder), 0755);
   const QString hash = StoredHash(file);
-  QVERIFY(VerifyPassword(hash, password));
-  QVERIFY(!VerifyPassword(hash, password + u'0'));
+  QVERIFY(VerifyPassword(hash, Secret(password)));
+  QVERIFY(!VerifyPassword(hash, Secret(password + u'0')));
   const QByteArray secret = password.toUtf8();
   QVERIFY(!outcome.out.contains(secret));
   QVERIFY(!ReadAll(file).contains(secret));
@@ -385,7 +385,7 @@ void SetPasswordToolTest::keepsTheRestOfTheFile() {
   QCOMPARE(settings.value("Volume").toInt(), 3);
   QCOMPARE(settings.value("Window/Width").toInt(), 640);
   QCOMPARE(settings.value("Window/Title").toString(), QStringLiteral("Lab, 1"));
-  QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("12345678")));
+  QVERIFY(VerifyPassword(StoredHash(file), Secret(QStringLiteral("12345678"))));
 }
 
 void SetPasswordToolTest::refuses_data() {
@@ -632,7 +632,8 @@ void SetPasswordToolTest::terminal() {
   QVERIFY2(outcome.signal != 0 || outcome.screen.endsWith("\r\n"), qPrintable(screen));
   QCOMPARE(QFileInfo::exists(file), stored);
   if (stored) {
-    QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(entries.first().trimmed())));
+    QVERIFY(
+        VerifyPassword(StoredHash(file), Secret(QString::fromLatin1(entries.first().trimmed()))));
   }
 }
 
@@ -754,7 +755,7 @@ void SetPasswordToolTest::generateDrawsAndStoresAPassword() {
   }
   QCOMPARE(outcome.out.count(password), 1);
   QCOMPARE(lines.at(1), QStringLiteral("Password set in %1").arg(file).toLocal8Bit());
-  QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(password)));
+  QVERIFY(VerifyPassword(StoredHash(file), Secret(QString::fromLatin1(password))));
   QVERIFY(!ReadAll(file).contains(password));
 }
 
@@ -823,7 +824,7 @@ void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt() {
   const Outcome stored =
       RunTool({QStringLiteral("--file"), file, QStringLiteral("--hash"), QStringLiteral("-")}, out);
   QCOMPARE(stored.exitCode, 0);
-  QVERIFY(VerifyPassword(StoredHash(file), QString::fromLatin1(password)));
+  QVERIFY(VerifyPassword(StoredHash(file), Secret(QString::fromLatin1(password))));
 }
 
 // Where the full file system for the tool's output is mounted, set before the
@@ -902,7 +903,7 @@ void SetPasswordToolTest::storesAGivenHash() {
   const QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
-  const QString hash = QString::fromStdString(HashPassword(QStringLiteral("73914682")));
+  const QString hash = QString::fromStdString(HashPassword(Secret(QStringLiteral("73914682"))));
   const QString line = QStringLiteral("AnswerPassword=\"%1\"").arg(hash);
   for (QString& argument : arguments) {
     argument.replace(QStringLiteral("HASH"), hash);
@@ -915,7 +916,7 @@ void SetPasswordToolTest::storesAGivenHash() {
   QCOMPARE(outcome.err, QByteArray());
   QCOMPARE(QString::fromLocal8Bit(outcome.out), QStringLiteral("Password set in %1\n").arg(file));
   QCOMPARE(StoredHash(file), hash);
-  QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("73914682")));
+  QVERIFY(VerifyPassword(StoredHash(file), Secret(QStringLiteral("73914682"))));
 }
 
 void SetPasswordToolTest::generateStoresNothingUnshown_data() {
@@ -994,7 +995,8 @@ void SetPasswordToolTest::status() {
   if (!content.isEmpty()) {
     QFile settings(file);
     QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(content.replace("HASH", HashPassword(QStringLiteral("73914682")).c_str()));
+    settings.write(
+        content.replace("HASH", HashPassword(Secret(QStringLiteral("73914682"))).c_str()));
     settings.close();
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(mode)), 0);
   }
@@ -1077,7 +1079,7 @@ void SetPasswordToolTest::switchesKeepThePassword() {
     QCOMPARE(StoredHash(file), hash);
     QCOMPARE(Mode(file), 0644);
   }
-  QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("73914682")));
+  QVERIFY(VerifyPassword(StoredHash(file), Secret(QStringLiteral("73914682"))));
 }
 
 namespace {
@@ -1290,7 +1292,7 @@ void SetPasswordToolTest::echoAfterSignals() {
     QVERIFY2(outcome.echoWhileStopped, qPrintable(screen));
     QVERIFY2(outcome.echoOffOnContinuing, qPrintable(screen));
     QCOMPARE(outcome.exitCode, 0);
-    QVERIFY(VerifyPassword(StoredHash(file), QStringLiteral("73914682")));
+    QVERIFY(VerifyPassword(StoredHash(file), Secret(QStringLiteral("73914682"))));
     QVERIFY2(!outcome.screen.contains("73914682"), qPrintable(screen));
   } else {
     QCOMPARE(outcome.signal, signal);
