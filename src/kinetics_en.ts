@@ -110,6 +110,26 @@
         <source>t = %1 c, C = %2</source>
         <translation>t = %1 s, C = %2</translation>
     </message>
+    <message>
+        <source>Точка %1 из %2, опыт %3: t = %4 c, %5 = %6</source>
+        <translation>Point %1 of %2, run %3: t = %4 s, %5 = %6</translation>
+    </message>
+    <message>
+        <source>не установлен модуль звука программы</source>
+        <translation>the program's sound module is not installed</translation>
+    </message>
+    <message>
+        <source>устройство вывода звука не открылось</source>
+        <translation>the sound output device did not open</translation>
+    </message>
+    <message>
+        <source>нет устройства вывода звука</source>
+        <translation>no sound output device</translation>
+    </message>
+    <message>
+        <source>Звук недоступен: %1</source>
+        <translation>Sound unavailable: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolLayout</name>
@@ -594,6 +614,10 @@
     <message>
         <source>График: опыты %1</source>
         <translation>Plot: runs %1</translation>
+    </message>
+    <message>
+        <source>Прослушать</source>
+        <translation>Listen</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,7 @@ TPlotForm::TPlotForm(std::vector<kinetics::PlotSeries> series, QWidget* parent)
     connect(view, &QRadioButton::toggled, this, &TPlotForm::ViewClick);
   }
   connect(ui->CopyButton, &QPushButton::clicked, this, &TPlotForm::CopyButtonClick);
+  connect(ui->ListenButton, &QPushButton::clicked, ui->Plot, &TPlot::toggleSweep);
   connect(ui->CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 

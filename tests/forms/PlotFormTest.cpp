@@ -16,6 +16,7 @@
 #include "experiment/NumberText.h"
 #include "forms/UPlotForm.h"
 #include "forms/widgets/TPlot.h"
+#include "modules/SoundOutput.h"
 
 namespace {
 
@@ -140,11 +141,33 @@ private slots:
     QCOMPARE(window.plot()->view(), kinetics::PlotView::LogConcentration);
 
     QStringList order;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList({"Plot", "CopyButton", "CloseButton", "LogarithmView"}));
+    QCOMPARE(order,
+             QStringList({"Plot", "ListenButton", "CopyButton", "CloseButton", "LogarithmView"}));
+  }
+
+  void listenPlaysTheSweepAndStopsIt() {
+    // A device that plays nothing.
+    struct Silent : SoundOutput {
+      Outcome play(const std::vector<float>&, int) override {
+        on = true;
+        return Outcome::Playing;
+      }
+      void stop() override { on = false; }
+      bool playing() const override { return on; }
+      bool on = false;
+    } sound;
+    PlotWindow window;
+    window.plot()->setSoundOutput(&sound);
+    auto* listen = window.control<QPushButton>("ListenButton");
+    QCOMPARE(listen->text(), QStringLiteral("Прослушать"));
+    QTest::mouseClick(listen, Qt::LeftButton);
+    QVERIFY(sound.on);
+    QTest::mouseClick(listen, Qt::LeftButton);
+    QVERIFY(!sound.on);
   }
 
   void copyPutsThePlotOnTheClipboard() {

@@ -63,3 +63,51 @@ QString PlotTexts::Description(const kinetics::Plot& plot,
   }
   return parts.join(QStringLiteral("; "));
 }
+
+namespace {
+
+QString Quantity(kinetics::PlotView view) {
+  switch (view) {
+  case kinetics::PlotView::LogConcentration:
+    return QStringLiteral("ln C");
+  case kinetics::PlotView::ReciprocalConcentration:
+    return QStringLiteral("1/C");
+  case kinetics::PlotView::Concentration:
+    break;
+  }
+  return QStringLiteral("C");
+}
+
+} // namespace
+
+QString PlotTexts::StepText(const kinetics::PlotFocus& focus, const kinetics::PlotSeries& run,
+                            kinetics::PlotView view,
+                            const std::vector<kinetics::PlotNote>& leftOut) {
+  QStringList parts = {tr("Точка %1 из %2, опыт %3: t = %4 c, %5 = %6")
+                           .arg(focus.ordinal)
+                           .arg(focus.count)
+                           .arg(run.runNumber)
+                           .arg(run.points[focus.point].seconds)
+                           .arg(Quantity(view), FromCore(kinetics::PointValueText(focus.value)))};
+  for (const kinetics::PlotNote& note : leftOut) {
+    parts << Note(note);
+  }
+  return parts.join(QStringLiteral("; "));
+}
+
+QString PlotTexts::SoundUnavailable(SoundOutput::Outcome outcome) {
+  QString reason;
+  switch (outcome) {
+  case SoundOutput::Outcome::NoModule:
+    reason = tr("не установлен модуль звука программы");
+    break;
+  case SoundOutput::Outcome::DeviceRefused:
+    reason = tr("устройство вывода звука не открылось");
+    break;
+  case SoundOutput::Outcome::NoDevice:
+  case SoundOutput::Outcome::Playing:
+    reason = tr("нет устройства вывода звука");
+    break;
+  }
+  return tr("Звук недоступен: %1").arg(reason);
+}

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "experiment/PlotScale.h"
+#include "experiment/PlotWalk.h"
+#include "modules/SoundOutput.h"
 
 // The plot's words, in the interface's language: the views, the axes, the
 // legend, the notes on left-out points, and the one text a screen reader
@@ -25,6 +27,14 @@ public:
   static QString LegendText(const kinetics::PlotSeries& series);
 
   static QString Note(const kinetics::PlotNote& note);
+
+  // A step to a point, in the view's quantity, and the points it passed that
+  // the view leaves out: "Точка 3 из 5, опыт 2: t = 9 c, ln C = −0,00889".
+  static QString StepText(const kinetics::PlotFocus& focus, const kinetics::PlotSeries& run,
+                          kinetics::PlotView view, const std::vector<kinetics::PlotNote>& leftOut);
+
+  // Why a sweep cannot be heard: "Звук недоступен: нет устройства вывода".
+  static QString SoundUnavailable(SoundOutput::Outcome outcome);
 
   // The view, the axis titles, and each run's legend with its drawn points
   // in the table's texts, then the notes: "C от t; t, c; C, моль/л; опыт 1,

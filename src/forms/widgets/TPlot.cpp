@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -11,9 +12,13 @@
 #include <algorithm>
 #include <array>
 
+#include "experiment/ToneSweep.h"
 #include "forms/widgets/ClassicLook.h"
 #include "forms/widgets/CoreText.h"
 #include "forms/widgets/PlotTexts.h"
+#include "forms/widgets/TAnnouncer.h"
+#include "modules/ProgramSound.h"
+#include "modules/SoundOutput.h"
 
 namespace {
 
@@ -265,9 +270,11 @@ QAccessibleInterface* plotAccessibleFactory(const QString& className, QObject* o
   return nullptr;
 }
 
+constexpr int SweepSampleRate = 48000;
+
 } // namespace
 
-TPlot::TPlot(QWidget* parent) : QWidget(parent) {
+TPlot::TPlot(QWidget* parent) : QWidget(parent), m_announcer(new TAnnouncer(this)) {
   // Installed by the first plot, so that no form has to remember it.
   [[maybe_unused]] static const bool accessibilityInstalled = [] {
     QAccessible::installFactory(plotAccessibleFactory);
@@ -281,8 +288,16 @@ TPlot::TPlot(QWidget* parent) : QWidget(parent) {
   rebuild();
 }
 
+// A sweep ends with its plot's window.
+TPlot::~TPlot() {
+  if (sweepPlaying()) {
+    m_sound->stop();
+  }
+}
+
 void TPlot::setSeries(std::vector<kinetics::PlotSeries> series) {
   m_series = std::move(series);
+  m_walk.reset();
   rebuild();
 }
 
@@ -306,7 +321,102 @@ void TPlot::paintEvent(QPaintEvent*) {
   painter.fillRect(inside, Qt::white);
   painter.setFont(font());
   PaintPlot(painter, QRectF(inside), m_plot, m_series);
+  if (const std::optional<kinetics::PlotFocus> focus = m_walk.focus(m_series, m_plot.view)) {
+    // A ring and guides to both axes, so that a helper beside the student
+    // sees which point is being spoken.
+    const QRectF frame = PlotFrame(painter, QRectF(inside), m_plot, m_series);
+    const kinetics::PlotCoordinate at =
+        kinetics::ToPixels(m_plot, {frame.left(), frame.top(), frame.width(), frame.height()},
+                           {focus->seconds, focus->value});
+    const QPointF centre(at.x, at.y);
+    const double radius = QFontMetricsF(font()).height() * 0.7;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(frame);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawLine(QPointF(frame.left(), centre.y()), QPointF(centre.x() - radius, centre.y()));
+    painter.drawLine(QPointF(centre.x(), centre.y() + radius), QPointF(centre.x(), frame.bottom()));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+    painter.restore();
+  }
   if (hasFocus()) {
     DrawFocusFrame(painter, *this, inside.adjusted(1, 1, -1, -1));
+  }
+}
+
+void TPlot::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+  case Qt::Key_Right:
+    step(kinetics::PlotStep::Next);
+    return;
+  case Qt::Key_Left:
+    step(kinetics::PlotStep::Previous);
+    return;
+  case Qt::Key_Home:
+    step(kinetics::PlotStep::First);
+    return;
+  case Qt::Key_End:
+    step(kinetics::PlotStep::Last);
+    return;
+  case Qt::Key_Down:
+    step(kinetics::PlotStep::NextRun);
+    return;
+  case Qt::Key_Up:
+    step(kinetics::PlotStep::PreviousRun);
+    return;
+  case Qt::Key_P:
+    if (event->modifiers() == Qt::NoModifier) {
+      toggleSweep();
+      return;
+    }
+    break;
+  case Qt::Key_Escape:
+    // Stops a sweep; with none, the key goes on to the window.
+    if (sweepPlaying()) {
+      m_sound->stop();
+      return;
+    }
+    break;
+  default:
+    break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TPlot::step(kinetics::PlotStep step) {
+  const kinetics::PlotStepOutcome outcome = m_walk.step(m_series, m_plot.view, step);
+  if (outcome.focus) {
+    m_announcer->announce(PlotTexts::StepText(*outcome.focus, m_series[outcome.focus->run],
+                                              m_plot.view, outcome.leftOut));
+  }
+  update();
+}
+
+bool TPlot::sweepPlaying() const { return m_sound && m_sound->playing(); }
+
+void TPlot::toggleSweep() {
+  if (sweepPlaying()) {
+    m_sound->stop();
+    return;
+  }
+  if (m_series.empty()) {
+    return;
+  }
+  const std::optional<kinetics::PlotFocus> focus = m_walk.focus(m_series, m_plot.view);
+  const kinetics::PlotSeries& run = m_series[focus ? focus->run : 0];
+  const std::vector<kinetics::Tone> tones = kinetics::PlanTones(m_plot.view, run);
+  if (tones.empty()) {
+    return;
+  }
+  if (!m_sound) {
+    m_sound = ProgramSound();
+  }
+  const SoundOutput::Outcome outcome =
+      m_sound ? m_sound->play(kinetics::RenderTones(tones, SweepSampleRate), SweepSampleRate)
+              : SoundOutput::Outcome::NoModule;
+  if (outcome != SoundOutput::Outcome::Playing) {
+    m_announcer->announce(PlotTexts::SoundUnavailable(outcome));
   }
 }

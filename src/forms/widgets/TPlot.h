@@ -8,20 +8,26 @@
 #include <vector>
 
 #include "experiment/PlotScale.h"
+#include "experiment/PlotWalk.h"
 
 class QFont;
 class QPainter;
+class SoundOutput;
+class TAnnouncer;
 
 // A plot of runs' readings as markers, one shape and colour per run, with a
 // legend, titled axes, tick numbers and the note about points left out. Every
 // number and text comes from the core's plot functions; the widget only
 // draws them. A screen reader gets the whole picture as the accessible
-// description.
+// description, and steps through the points by keyboard, each step spoken
+// (Right, Left, Home, End within a run, Up and Down between runs), and hears
+// the focused run's view as a sweep of tones (P, and P or Escape to stop).
 class TPlot : public QWidget {
   Q_OBJECT
 
 public:
   explicit TPlot(QWidget* parent = nullptr);
+  ~TPlot() override;
 
   void setSeries(std::vector<kinetics::PlotSeries> series);
   void setView(kinetics::PlotView view);
@@ -31,14 +37,26 @@ public:
 
   QSize sizeHint() const override;
 
+  // The device the sweeps play on; without one, the program's sound module.
+  void setSoundOutput(SoundOutput* sound) { m_sound = sound; }
+  // Plays the focused run's sweep, or stops the one playing.
+  void toggleSweep();
+  const TAnnouncer& announcer() const { return *m_announcer; }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void rebuild();
+  void step(kinetics::PlotStep step);
+  bool sweepPlaying() const;
 
   std::vector<kinetics::PlotSeries> m_series;
   kinetics::Plot m_plot;
+  kinetics::PlotWalk m_walk;
+  TAnnouncer* m_announcer;
+  SoundOutput* m_sound = nullptr;
 };
 
 // Paints the plot into `area` of any painter, the screen's, a printer's or an
