@@ -9,6 +9,7 @@ namespace kinetics {
 struct WallClockTime {
   int year = 0, month = 0, day = 0;
   int hour = 0, minute = 0, second = 0;
+  bool operator==(const WallClockTime&) const = default;
 };
 
 // "ЧЧ:ММ:СС" and "ДД.ММ.ГГГГ".

@@ -23,6 +23,7 @@ struct LoggedReading {
   int seconds = 0;
   double concentration = 0.0;
   std::string timeText, concentrationText; // the table's cells, exactly
+  bool operator==(const LoggedReading&) const = default;
 };
 
 // What the run really was. No window shows it: the drawn order in particular
@@ -56,6 +57,7 @@ struct CheckAttempt {
   std::string typedText;
   bool correct = false;
   int attempt = 0; // 1, 2, ...
+  bool operator==(const CheckAttempt&) const = default;
 };
 
 // The end of a run the window reports. A reset and a closed window also empty
