@@ -11,11 +11,11 @@
 #include "app/TApplication.h"
 #include "app/TerminationSignals.h"
 #include "experiment/LabSession.h"
-#include "forms/UMainForm.h"
-#include "forms/UPasswd.h"
-#include "forms/WallClock.h"
-#include "forms/WorkJournal.h"
+#include "main/UMainForm.h"
+#include "main/UPasswd.h"
+#include "main/WorkJournal.h"
 #include "password/SystemSettings.h"
+#include "shared/WallClock.h"
 
 #include <optional>
 

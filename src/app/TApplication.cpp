@@ -7,10 +7,10 @@
 #include <exception>
 
 #include "experiment/NumberText.h"
-#include "forms/PlainMessage.h"
-#include "forms/ResourceImages.h"
-#include "forms/WindowAccessible.h"
-#include "forms/widgets/ClassicLook.h"
+#include "shared/PlainMessage.h"
+#include "shared/ResourceImages.h"
+#include "shared/WindowAccessible.h"
+#include "widgets/ClassicLook.h"
 
 namespace {
 

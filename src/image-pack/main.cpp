@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "forms/RawImage.h"
+#include "shared/RawImage.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 3) {

@@ -9,8 +9,8 @@
 #include "app/TerminationSignals.h"
 #include "experiment/NumberText.h"
 #include "forms/FormsTest.h"
-#include "forms/PlainMessage.h"
-#include "forms/UMainForm.h"
+#include "main/UMainForm.h"
+#include "shared/PlainMessage.h"
 
 #include <csignal>
 #include <stdexcept>

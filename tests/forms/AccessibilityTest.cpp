@@ -9,14 +9,14 @@
 #include <QTimer>
 
 #include "LabDriver.h"
-#include "forms/UFormForAnswers.h"
-#include "forms/ULabaForm.h"
-#include "forms/UMainForm.h"
-#include "forms/UPasswd.h"
-#include "forms/widgets/TAnnouncer.h"
-#include "forms/widgets/TGauge.h"
-#include "forms/widgets/TRadioGroup.h"
-#include "forms/widgets/TStringGrid.h"
+#include "lab/ULabaForm.h"
+#include "main/UFormForAnswers.h"
+#include "main/UMainForm.h"
+#include "main/UPasswd.h"
+#include "widgets/TAnnouncer.h"
+#include "widgets/TGauge.h"
+#include "widgets/TRadioGroup.h"
+#include "widgets/TStringGrid.h"
 
 // What a screen reader learns of the lab work window, in process.
 class AccessibilityTest : public QObject {

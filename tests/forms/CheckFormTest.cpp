@@ -11,13 +11,13 @@
 #include <random>
 
 #include "FormsTest.h"
+#include "check/UCheckForm.h"
 #include "core/CoreSession.h"
 #include "experiment/NumberText.h"
 #include "experiment/SelfCheck.h"
-#include "forms/CheckTexts.h"
-#include "forms/UCheckForm.h"
-#include "forms/widgets/TAnnouncer.h"
-#include "forms/widgets/TRadioGroup.h"
+#include "shared/CheckTexts.h"
+#include "widgets/TAnnouncer.h"
+#include "widgets/TRadioGroup.h"
 
 namespace {
 

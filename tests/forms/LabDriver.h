@@ -14,11 +14,11 @@
 #include "FormsTest.h"
 #include "core/CoreSession.h"
 #include "experiment/LabSession.h"
-#include "forms/ULabaForm.h"
-#include "forms/UMainForm.h"
-#include "forms/widgets/TGauge.h"
-#include "forms/widgets/TRadioGroup.h"
-#include "forms/widgets/TStringGrid.h"
+#include "lab/ULabaForm.h"
+#include "main/UMainForm.h"
+#include "widgets/TGauge.h"
+#include "widgets/TRadioGroup.h"
+#include "widgets/TStringGrid.h"
 
 // Drives a lab work window as a student does.
 

@@ -10,12 +10,12 @@
 
 #include "LabDriver.h"
 #include "experiment/NumberText.h"
-#include "forms/ULabaForm.h"
-#include "forms/widgets/ClassicColors.h"
-#include "forms/widgets/TBitBtn.h"
-#include "forms/widgets/TGauge.h"
-#include "forms/widgets/TRadioGroup.h"
-#include "forms/widgets/TStringGrid.h"
+#include "lab/ULabaForm.h"
+#include "widgets/ClassicColors.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TGauge.h"
+#include "widgets/TRadioGroup.h"
+#include "widgets/TStringGrid.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "FormsTest.h"
-#include "forms/UFormForAnswers.h"
-#include "forms/UMainForm.h"
-#include "forms/UPasswd.h"
+#include "main/UFormForAnswers.h"
+#include "main/UMainForm.h"
+#include "main/UPasswd.h"
 #include "password/PasswordHash.h"
 #include "password/SystemSettings.h"
 

@@ -10,10 +10,10 @@
 
 #include "LabDriver.h"
 #include "experiment/NumberText.h"
-#include "forms/RunTexts.h"
-#include "forms/ULogForm.h"
-#include "forms/UMainForm.h"
-#include "forms/widgets/TAnnouncer.h"
+#include "log/ULogForm.h"
+#include "main/UMainForm.h"
+#include "shared/RunTexts.h"
+#include "widgets/TAnnouncer.h"
 
 namespace {
 

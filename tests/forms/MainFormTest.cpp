@@ -14,9 +14,9 @@
 #include <QTimer>
 
 #include "LabDriver.h"
-#include "forms/ULabaForm.h"
-#include "forms/UMainForm.h"
-#include "forms/widgets/TBitBtn.h"
+#include "lab/ULabaForm.h"
+#include "main/UMainForm.h"
+#include "widgets/TBitBtn.h"
 
 class MainFormTest : public QObject {
   Q_OBJECT

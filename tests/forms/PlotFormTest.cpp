@@ -14,9 +14,9 @@
 
 #include "FormsTest.h"
 #include "experiment/NumberText.h"
-#include "forms/UPlotForm.h"
-#include "forms/widgets/TPlot.h"
 #include "modules/SoundOutput.h"
+#include "plot/UPlotForm.h"
+#include "widgets/TPlot.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "Translation.h"
 #include "experiment/NumberText.h"
 #include "experiment/SelfCheck.h"
-#include "forms/ProtocolDocument.h"
-#include "forms/ProtocolTexts.h"
-#include "forms/RunTexts.h"
-#include "forms/widgets/TAnnouncer.h"
+#include "protocol/ProtocolDocument.h"
+#include "protocol/ProtocolTexts.h"
+#include "shared/RunTexts.h"
+#include "widgets/TAnnouncer.h"
 
 #include <sys/resource.h>
 

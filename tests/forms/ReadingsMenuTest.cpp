@@ -15,10 +15,10 @@
 #include <QTemporaryDir>
 
 #include "LabDriver.h"
+#include "check/UCheckForm.h"
 #include "experiment/NumberText.h"
-#include "forms/UCheckForm.h"
-#include "forms/ULogForm.h"
-#include "forms/widgets/TAnnouncer.h"
+#include "log/ULogForm.h"
+#include "widgets/TAnnouncer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "FormsTest.h"
-#include "forms/ResourceImages.h"
+#include "shared/ResourceImages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard's and the log's texts of runs as the lab window drives them,
 // in the program's own (Russian) words.
-#include "forms/RunTexts.h"
+#include "shared/RunTexts.h"
 
 #include <gtest/gtest.h>
 

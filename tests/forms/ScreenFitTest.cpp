@@ -6,10 +6,10 @@
 #include <QTimer>
 
 #include "FormsTest.h"
-#include "forms/ScreenFit.h"
-#include "forms/UFormForAnswers.h"
-#include "forms/ULabaForm.h"
-#include "forms/UMainForm.h"
+#include "lab/ULabaForm.h"
+#include "main/UFormForAnswers.h"
+#include "main/UMainForm.h"
+#include "shared/ScreenFit.h"
 
 // Placement on the screen. CTest runs this on screens of several sizes and
 // scale factors; the windows' checks hold on each.

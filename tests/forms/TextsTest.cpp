@@ -3,11 +3,11 @@
 #include <QTest>
 
 #include "experiment/NumberText.h"
-#include "forms/CheckTexts.h"
 #include "forms/FormsTest.h"
-#include "forms/RunTexts.h"
 #include "forms/Translation.h"
-#include "forms/widgets/PlotTexts.h"
+#include "shared/CheckTexts.h"
+#include "shared/RunTexts.h"
+#include "widgets/PlotTexts.h"
 
 #include <memory>
 

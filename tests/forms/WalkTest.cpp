@@ -26,13 +26,13 @@
 #include "LabDriver.h"
 #include "Translation.h"
 #include "app/Language.h"
+#include "check/UCheckForm.h"
 #include "experiment/RunLog.h"
-#include "forms/PlainMessage.h"
-#include "forms/UCheckForm.h"
-#include "forms/UFormForAnswers.h"
-#include "forms/ULogForm.h"
-#include "forms/UPasswd.h"
-#include "forms/UPlotForm.h"
+#include "log/ULogForm.h"
+#include "main/UFormForAnswers.h"
+#include "main/UPasswd.h"
+#include "plot/UPlotForm.h"
+#include "shared/PlainMessage.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "FormsTest.h"
 #include "app/Language.h"
-#include "forms/WorkJournal.h"
+#include "main/WorkJournal.h"
 
 namespace {
 

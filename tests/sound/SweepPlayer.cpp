@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "experiment/ToneSweep.h"
-#include "forms/widgets/TAnnouncer.h"
-#include "forms/widgets/TPlot.h"
+#include "widgets/TAnnouncer.h"
+#include "widgets/TPlot.h"
 #include "modules/ProgramSound.h"
 
 int main(int argc, char** argv) {

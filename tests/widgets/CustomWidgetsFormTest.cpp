@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QtTest>
 
-#include "forms/widgets/TBitBtn.h"
-#include "forms/widgets/TGauge.h"
-#include "forms/widgets/TRadioGroup.h"
-#include "forms/widgets/TStringGrid.h"
 #include "ui_CustomWidgetsForm.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TGauge.h"
+#include "widgets/TRadioGroup.h"
+#include "widgets/TStringGrid.h"
 
 // The widgets as a form's .ui file uses them: uic sets each property through
 // its setter, and the translated ones (texts, items) only after all others.

@@ -5,8 +5,8 @@
 
 #include "experiment/NumberText.h"
 #include "experiment/ToneSweep.h"
-#include "forms/widgets/TAnnouncer.h"
-#include "forms/widgets/TPlot.h"
+#include "widgets/TAnnouncer.h"
+#include "widgets/TPlot.h"
 #include "modules/SoundOutput.h"
 
 namespace {

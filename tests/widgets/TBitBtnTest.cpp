@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms/widgets/TBitBtn.h"
+#include "widgets/TBitBtn.h"
 
 #include <QPainter>
 #include <QSignalSpy>

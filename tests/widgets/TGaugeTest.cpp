@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms/widgets/TGauge.h"
+#include "widgets/TGauge.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms/widgets/TPlot.h"
+#include "widgets/TPlot.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "PixelProbe.h"
-#include "forms/widgets/PlotTexts.h"
+#include "widgets/PlotTexts.h"
 
 namespace {
 

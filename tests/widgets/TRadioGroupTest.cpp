@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms/widgets/TRadioGroup.h"
+#include "widgets/TRadioGroup.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms/widgets/TStringGrid.h"
+#include "widgets/TStringGrid.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "PixelProbe.h"
-#include "forms/widgets/ClassicColors.h"
+#include "widgets/ClassicColors.h"
 
 namespace {
 

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/ReadingsMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "check/UCheckForm.h"
+#include "log/ULogForm.h"
+#include "password/SystemSettings.h"
+#include "plot/UPlotForm.h"
+#include "shared/PlainClipboard.h"
+#include "shared/RunTexts.h"
+#include "widgets/CoreText.h"
+#include "widgets/TAnnouncer.h"
+
+void HighlightFirstEnabledItem(QMenu& menu) {
+  for (QAction* action : menu.actions()) {
+    if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
+      menu.setActiveAction(action);
+      return;
+    }
+  }
+}
+
+TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)
+    : QObject(&window), m_window(window), m_session(session), m_log(session.Log()),
+      m_messenger(std::move(messenger)), m_menu(new QMenu(&window)),
+      m_announcer(new TAnnouncer(&window)), m_protocol(window, session, m_messenger) {
+  setObjectName(QStringLiteral("ReadingsMenu"));
+  m_menu->setObjectName(QStringLiteral("ReadingsPopUp"));
+  m_announcer->setObjectName(QStringLiteral("ReadingsAnnouncer"));
+  m_menu->setAccessibleName(tr("Показания и протокол"));
+
+  // One line an item, in menu order.
+  AddItem("CopyReadingsItem", tr("Копировать показания"), QKeySequence(Qt::CTRL | Qt::Key_C),
+          &TReadingsMenu::CopyReadings, Needs::CurrentReading);
+  AddItem("RunLogItem", tr("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
+          &TReadingsMenu::ShowLog, Needs::Nothing);
+  AddItem("PlotItem", tr("График..."), QKeySequence(Qt::CTRL | Qt::Key_G), &TReadingsMenu::ShowPlot,
+          Needs::AnyRun);
+  AddItem("CheckItem", tr("Проверить расчёт..."), QKeySequence(), &TReadingsMenu::CheckWork,
+          Needs::AnyRunAndSelfCheck);
+  AddItem("PrintProtocolItem", tr("Печать протокола..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+          &TReadingsMenu::PrintProtocol, Needs::AnyRun);
+  AddItem("SaveProtocolItem", tr("Сохранить протокол в PDF..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+          &TReadingsMenu::SaveProtocol, Needs::AnyRun);
+
+  // A disabled button keeps a right click to itself instead of passing it to
+  // its parent, so the menu listens on every control as well.
+  window.installEventFilter(this);
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    control->installEventFilter(this);
+  }
+  // The greyed check item says why it is greyed.
+  m_menu->setToolTipsVisible(true);
+  Refresh();
+}
+
+void TReadingsMenu::AddItem(const char* name, const QString& text, const QKeySequence& shortcut,
+                            void (TReadingsMenu::*handler)(), Needs needs) {
+  auto* action = new QAction(text, &m_window);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(shortcut);
+  action->setShortcutContext(Qt::WindowShortcut);
+  m_window.addAction(action);
+  m_menu->addAction(action);
+  connect(action, &QAction::triggered, this, handler);
+  m_items.push_back({action, needs});
+}
+
+void TReadingsMenu::Refresh() {
+  for (const Item& item : m_items) {
+    switch (item.needs) {
+    case Needs::Nothing:
+      item.action->setEnabled(true);
+      break;
+    case Needs::CurrentReading:
+      item.action->setEnabled(m_log.CurrentRun() != nullptr);
+      break;
+    case Needs::AnyRun:
+      item.action->setEnabled(!m_log.Runs().empty());
+      break;
+    case Needs::AnyRunAndSelfCheck: {
+      // Read afresh each time: the teacher may switch it while the program runs.
+      const bool switchedOff = !kinetics::SelfCheckEnabled();
+      item.action->setEnabled(!m_log.Runs().empty() && !switchedOff);
+      item.action->setToolTip(switchedOff ? tr("Проверка отключена преподавателем") : QString());
+      break;
+    }
+    }
+  }
+}
+
+void TReadingsMenu::CopyReadings() {
+  if (const kinetics::RunEntry* run = m_log.CurrentRun()) {
+    CopyPlainText(RunTexts::RunText(*run));
+    m_announcer->announce(tr("Показания скопированы в буфер обмена"));
+  }
+}
+
+void TReadingsMenu::ShowLog() {
+  TLogForm form(m_log, &m_window);
+  form.exec();
+}
+
+void TReadingsMenu::ShowPlot() {
+  // The run on the lab window's table, or the log's last once the table is
+  // empty again.
+  const kinetics::RunEntry* run = m_log.CurrentRun();
+  if (run == nullptr && !m_log.Runs().empty()) {
+    run = &m_log.Runs().back();
+  }
+  if (run == nullptr) {
+    return;
+  }
+  TPlotForm form({kinetics::PlotSeriesOf(*run)}, &m_window);
+  form.exec();
+}
+
+void TReadingsMenu::CheckWork() {
+  if (!kinetics::SelfCheckEnabled()) {
+    return;
+  }
+  TCheckForm form(m_session, &m_window);
+  form.exec();
+}
+
+void TReadingsMenu::PrintProtocol() { m_protocol.Print(); }
+
+void TReadingsMenu::SaveProtocol() {
+  const QString saved = m_protocol.SaveAsPdf();
+  if (!saved.isEmpty()) {
+    m_announcer->announce(tr("Протокол сохранён: %1").arg(QFileInfo(saved).fileName()));
+  }
+}
+
+bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
+  // What reaches the window was not taken by a control; a disabled control
+  // has no menu of its own. Every event of every control passes here, so the
+  // type is asked first.
+  if (event->type() == QEvent::ContextMenu &&
+      (watched == &m_window || !static_cast<QWidget*>(watched)->isEnabled())) {
+    const auto* request = static_cast<QContextMenuEvent*>(event);
+    QPoint at = request->globalPos();
+    if (request->reason() == QContextMenuEvent::Keyboard) {
+      const QWidget* focus = m_window.focusWidget() ? m_window.focusWidget() : &m_window;
+      at = focus->mapToGlobal(focus->rect().center());
+    }
+    Refresh();
+    m_menu->popup(at);
+    if (request->reason() == QContextMenuEvent::Keyboard) {
+      HighlightFirstEnabledItem(*m_menu);
+    }
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && watched == &m_window) {
+    // Shift+F10 asks the focused control for its menu, as the menu key does,
+    // so the edit box still opens its own.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+      QWidget* focus = m_window.focusWidget() ? m_window.focusWidget() : &m_window;
+      const QPoint centre = focus->rect().center();
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, focus->mapToGlobal(centre));
+      QApplication::sendEvent(focus, &request);
+      return true;
+    }
+  }
+  return false;
+}

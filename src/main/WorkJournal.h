@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The journal as the user meets it: opened once the main window has painted,
+// the question whether to continue an earlier work, one message for each of
+// its faults, and a listener on the session's log that writes each change
+// before the window that made it shows it.
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "experiment/LabSession.h"
+#include "experiment/RunLog.h"
+#include "shared/PlainMessage.h"
+
+namespace kinetics::journal {
+class Journal;
+}
+
+class TWorkJournal : public QObject, private kinetics::RunLogListener {
+  Q_OBJECT
+
+public:
+  // Seconds since the epoch; tests hand in a clock of their own.
+  using Clock = std::function<std::int64_t()>;
+
+  // `folder` is the state folder; empty: the environment's
+  // ($XDG_STATE_HOME/kinetics, else ~/.local/state/kinetics).
+  TWorkJournal(kinetics::LabSession& session, Messenger messenger = ShowPlainMessage,
+               Asker asker = AskPlainQuestion, QString folder = {}, Clock clock = {},
+               QObject* parent = nullptr);
+  ~TWorkJournal() override;
+
+  // Opens the journal right after `window`'s first paint, so that start-up
+  // waits for neither the disk nor the question.
+  void OpenAfterFirstPaint(QWidget& window);
+  // Opens it now: says what went wrong, if anything, asks about the work
+  // offered, if any, and from then on writes every change of the log.
+  void Open();
+
+  // "Продолжить работу, начатую в ЧЧ:ММ (N опытов)?"
+  static QString ContinueQuestion(const kinetics::WallClockTime& begun, int runs);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void RunBegun(const kinetics::RunEntry& run) override;
+  void ReadingAdded(const kinetics::RunEntry& run, const kinetics::LoggedReading& reading) override;
+  void RunEnded(const kinetics::RunEntry& run) override;
+  void CheckAdded(const kinetics::CheckAttempt& attempt) override;
+  void StudentSet(const std::string& student) override;
+
+  void Write();
+  QString NotKeptText() const;
+  void TellNotKept();
+
+  kinetics::LabSession& m_session;
+  Messenger m_messenger;
+  Asker m_asker;
+  QString m_folder;
+  Clock m_clock;
+  QWidget* m_window = nullptr;
+  bool m_opened = false;
+  bool m_listening = false;
+  std::unique_ptr<kinetics::journal::Journal> m_journal;
+};

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include "experiment/Protocol.h"
+// The protocol's words, its title and file name among them.
+#include "protocol/ProtocolTexts.h"
+
+class QPagedPaintDevice;
+
+// Paints the protocol onto the device's pages, in whatever page size and
+// margins the device has: the title, the student and the date, a table of all
+// runs and one of the self-check attempts, then each run as one block that
+// never breaks across pages (its conditions and readings, its C(t) plot
+// beside them where the width allows and below them where not, the blanks
+// for its order and k), then the blanks for E; each page numbered at its
+// foot. The plots are drawn as lines and text, not pasted as pictures, so
+// they stay sharp at any zoom. Answers false when the device cannot be
+// painted on.
+bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device);
+
+// Writes the protocol as an A4 PDF through a temporary file beside `path`,
+// renamed over it at the end, so the file appears whole or not at all.
+// Answers an empty text on success, or the reason it failed.
+QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path);

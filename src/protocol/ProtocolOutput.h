@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "experiment/LabSession.h"
+#include "experiment/Protocol.h"
+#include "shared/PlainMessage.h"
+
+class QPrintPreviewDialog;
+class QWidget;
+
+// The protocol's way out of the program: the student's line, asked once a
+// session, then the print preview or the PDF file. What the protocol holds is
+// the core's (kinetics::MakeProtocol); how a page looks is ProtocolDocument's.
+class TProtocolOutput {
+  Q_DECLARE_TR_FUNCTIONS(TProtocolOutput)
+
+public:
+  // Dialogs open over `window`; a failure goes to `messenger`.
+  TProtocolOutput(QWidget& window, kinetics::LabSession& session, Messenger messenger);
+
+  void Print();
+  // Answers the file written, or nothing when none was.
+  QString SaveAsPdf();
+
+private:
+  bool AskStudent();
+  kinetics::Protocol MakeProtocol() const;
+  static void FitPageWidth(QPrintPreviewDialog& preview);
+  static void ReachToolsByTab(QPrintPreviewDialog& preview);
+  // "Протокол ЛР1 — " and the student's line, for the print queue.
+  QString JobName() const;
+
+  QWidget& m_window;
+  kinetics::LabSession& m_session;
+  Messenger m_messenger;
+};
