@@ -7,7 +7,7 @@
 // by exec-stamp) to the first window painted and flushed to the X server, and
 // the resident size a second later. KINETICS_BENCH_MODE=run: an accelerated
 // run as a student starts it, from the press on "Начать" (StartButton) to the
-// last tick of Timer1, with the time of each tick and the CPU used. Figures
+// last tick of tickTimer, with the time of each tick and the CPU used. Figures
 // are appended as "name value" lines to KINETICS_BENCH_RESULTS.
 
 #include <QAbstractButton>
@@ -148,12 +148,12 @@ private:
         return;
       }
       // The program opens the lab work first; a floor starts at once.
-      if (auto* open = window->findChild<QAbstractButton*>(QStringLiteral("Laba1"))) {
+      if (auto* open = window->findChild<QAbstractButton*>(QStringLiteral("labWorkButton"))) {
         QTimer::singleShot(0, open, [open] { open->click(); });
         return;
       }
     }
-    if (window->findChild<QAbstractButton*>(QStringLiteral("StartButton")) != nullptr &&
+    if (window->findChild<QAbstractButton*>(QStringLiteral("startButton")) != nullptr &&
         timer == nullptr) {
       QCoreApplication::instance()->removeEventFilter(this);
       QTimer::singleShot(0, window, [this, window] { startRun(*window); });
@@ -170,23 +170,23 @@ private slots:
   }
 
 private:
-  // Timer1 is a QTimer in the program; in bench/ticking-label it may be any
+  // tickTimer is a QTimer in the program; in bench/ticking-label it may be any
   // object with a timeout() signal and the properties active and interval.
   void startRun(QWidget& window) {
-    timer = window.findChild<QObject*>(QStringLiteral("Timer1"));
-    auto* start = window.findChild<QAbstractButton*>(QStringLiteral("StartButton"));
+    timer = window.findChild<QObject*>(QStringLiteral("tickTimer"));
+    auto* start = window.findChild<QAbstractButton*>(QStringLiteral("startButton"));
     if (timer == nullptr || start == nullptr) {
-      Fail("no Timer1 or StartButton");
+      Fail("no tickTimer or startButton");
     }
-    if (auto* temperature = window.findChild<QLineEdit*>(QStringLiteral("t"))) {
+    if (auto* temperature = window.findChild<QLineEdit*>(QStringLiteral("temperatureEdit"))) {
       temperature->setText(QStringLiteral("300"));
     }
-    for (const auto& [group, item] : {std::pair{"Catalyst", 1}, std::pair{"PoryadokRadio", 0}}) {
+    for (const auto& [group, item] : {std::pair{"catalystGroup", 1}, std::pair{"orderGroup", 0}}) {
       if (auto* box = window.findChild<QWidget*>(QString::fromLatin1(group))) {
         box->findChildren<QRadioButton*>().at(item)->click();
       }
     }
-    if (auto* accelerate = window.findChild<QCheckBox*>(QStringLiteral("Accel"))) {
+    if (auto* accelerate = window.findChild<QCheckBox*>(QStringLiteral("speedUpBox"))) {
       accelerate->click();
     }
     tickMs.reserve(Ticks);

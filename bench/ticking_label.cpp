@@ -44,7 +44,7 @@ public:
   enum class Kind { Precise, Coarse, TimerFd };
 
   explicit TickSource(Kind kind, QObject* parent) : QObject(parent), kind(kind) {
-    setObjectName(QStringLiteral("Timer1"));
+    setObjectName(QStringLiteral("tickTimer"));
     precise.setTimerType(Qt::PreciseTimer);
     precise.setInterval(TickMs);
     connect(&precise, &QTimer::timeout, this, &TickSource::timeout);
@@ -140,7 +140,7 @@ int main(int argc, char* argv[]) {
   auto* label = new QLabel(QStringLiteral("Текущее время 0 c."), &window);
   label->setGeometry(80, 155, 160, 13);
   auto* start = new QPushButton(QStringLiteral("Start"), &window);
-  start->setObjectName(QStringLiteral("StartButton"));
+  start->setObjectName(QStringLiteral("startButton"));
   start->setGeometry(80, 325, 78, 22);
 
   auto* timer = new TickSource(KindFromEnvironment(), &window);

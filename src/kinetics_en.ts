@@ -286,14 +286,14 @@
     </message>
 </context>
 <context>
-    <name>TApplication</name>
+    <name>Application</name>
     <message>
         <source>Неизвестная ошибка</source>
         <translation>Unknown error</translation>
     </message>
 </context>
 <context>
-    <name>TCheckForm</name>
+    <name>CheckWindow</name>
     <message>
         <source>Проверка расчёта</source>
         <translation>Check my calculation</translation>
@@ -372,7 +372,7 @@
     </message>
 </context>
 <context>
-    <name>TFormForAnswers</name>
+    <name>AnswersWindow</name>
     <message>
         <source>Ответы к ЛР</source>
         <translation>Lab work answers</translation>
@@ -399,7 +399,7 @@
     </message>
 </context>
 <context>
-    <name>TFormForPasswd</name>
+    <name>PasswordDialog</name>
     <message>
         <source>Enter password...</source>
         <translation>Enter password...</translation>
@@ -414,7 +414,7 @@
     </message>
 </context>
 <context>
-    <name>TLabaForm</name>
+    <name>LabWindow</name>
     <message>
         <source>Начальные значения</source>
         <translation>Initial values</translation>
@@ -493,7 +493,7 @@
     </message>
 </context>
 <context>
-    <name>TLogForm</name>
+    <name>LogWindow</name>
     <message>
         <source>Журнал опытов</source>
         <translation>Run log</translation>
@@ -556,7 +556,7 @@
     </message>
 </context>
 <context>
-    <name>TMainForm</name>
+    <name>MainWindow</name>
     <message>
         <source>Лабораторные работы по химии</source>
         <translation>Chemistry lab works</translation>
@@ -583,14 +583,14 @@
     </message>
 </context>
 <context>
-    <name>TPlot</name>
+    <name>PlotView</name>
     <message>
         <source>График</source>
         <translation>Plot</translation>
     </message>
 </context>
 <context>
-    <name>TPlotForm</name>
+    <name>PlotWindow</name>
     <message>
         <source>График</source>
         <translation>Plot</translation>
@@ -621,7 +621,7 @@
     </message>
 </context>
 <context>
-    <name>TProtocolOutput</name>
+    <name>ProtocolOutput</name>
     <message>
         <source>Протокол ЛР1 — %1</source>
         <translation>Lab work 1 protocol — %1</translation>
@@ -650,7 +650,7 @@
     </message>
 </context>
 <context>
-    <name>TReadingsMenu</name>
+    <name>ReadingsMenu</name>
     <message>
         <source>Показания и протокол</source>
         <translation>Readings and protocol</translation>
@@ -693,7 +693,7 @@
     </message>
 </context>
 <context>
-    <name>TWorkJournal</name>
+    <name>WorkJournal</name>
     <message numerus="yes">
         <source>Продолжить работу, начатую в %1 (%n опытов)?</source>
         <translation>

@@ -10,7 +10,7 @@
     </message>
 </context>
 <context>
-    <name>TWorkJournal</name>
+    <name>WorkJournal</name>
     <message numerus="yes">
         <source>Продолжить работу, начатую в %1 (%n опытов)?</source>
         <translation>

@@ -6,13 +6,13 @@
 // answers with an outcome, and the window mirrors that outcome in its
 // controls and message boxes. The core never shows anything itself.
 
+#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/Language.h"
-#include "app/TApplication.h"
 #include "app/TerminationSignals.h"
 #include "experiment/LabSession.h"
-#include "main/UMainForm.h"
-#include "main/UPasswd.h"
+#include "main/MainWindow.h"
+#include "main/PasswordDialog.h"
 #include "main/WorkJournal.h"
 #include "password/SystemSettings.h"
 #include "shared/WallClock.h"
@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     return *plan.exitStatus;
   }
   kinetics::app::PlatformStartGuard platformStart;
-  TApplication application(argc, argv);
+  Application application(argc, argv);
   // Asked to stop once Qt has spoken (the held messages go out with
   // started()), the program ends in order.
   const TerminationSignals termination;
@@ -42,21 +42,21 @@ int main(int argc, char* argv[]) {
   // afresh from the clock.
   kinetics::LabSession session(ClockSeed());
 
-  TMainForm mainForm(session);
-  MainForm = &mainForm;
+  MainWindow mainForm(session);
+  theMainWindow = &mainForm;
 
   // Hidden until asked for; it keeps what was typed until the program ends.
-  TFormForPasswd passwordForm;
-  FormForPasswd = &passwordForm;
+  PasswordDialog passwordForm;
+  thePasswordDialog = &passwordForm;
 
   // The log on disk, change by change; opened, and an earlier work offered,
   // once the main window has painted.
-  TWorkJournal journal(session);
+  WorkJournal journal(session);
   journal.OpenAfterFirstPaint(mainForm);
 
   mainForm.show();
-  const int status = TApplication::exec();
-  FormForPasswd = nullptr;
-  MainForm = nullptr;
+  const int status = Application::exec();
+  thePasswordDialog = nullptr;
+  theMainWindow = nullptr;
   return status;
 }

@@ -8,14 +8,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "check/UCheckForm.h"
-#include "log/ULogForm.h"
+#include "check/CheckWindow.h"
+#include "log/LogWindow.h"
 #include "password/SystemSettings.h"
-#include "plot/UPlotForm.h"
+#include "plot/PlotWindow.h"
 #include "shared/PlainClipboard.h"
 #include "shared/RunTexts.h"
+#include "widgets/Announcer.h"
 #include "widgets/CoreText.h"
-#include "widgets/TAnnouncer.h"
 
 void HighlightFirstEnabledItem(QMenu& menu) {
   for (QAction* action : menu.actions()) {
@@ -26,28 +26,28 @@ void HighlightFirstEnabledItem(QMenu& menu) {
   }
 }
 
-TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)
+ReadingsMenu::ReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)
     : QObject(&window), m_window(window), m_session(session), m_log(session.Log()),
       m_messenger(std::move(messenger)), m_menu(new QMenu(&window)),
-      m_announcer(new TAnnouncer(&window)), m_protocol(window, session, m_messenger) {
+      m_announcer(new Announcer(&window)), m_protocol(window, session, m_messenger) {
   setObjectName(QStringLiteral("ReadingsMenu"));
   m_menu->setObjectName(QStringLiteral("ReadingsPopUp"));
   m_announcer->setObjectName(QStringLiteral("ReadingsAnnouncer"));
   m_menu->setAccessibleName(tr("Показания и протокол"));
 
   // One line an item, in menu order.
-  AddItem("CopyReadingsItem", tr("Копировать показания"), QKeySequence(Qt::CTRL | Qt::Key_C),
-          &TReadingsMenu::CopyReadings, Needs::CurrentReading);
-  AddItem("RunLogItem", tr("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
-          &TReadingsMenu::ShowLog, Needs::Nothing);
-  AddItem("PlotItem", tr("График..."), QKeySequence(Qt::CTRL | Qt::Key_G), &TReadingsMenu::ShowPlot,
+  addItem("CopyReadingsItem", tr("Копировать показания"), QKeySequence(Qt::CTRL | Qt::Key_C),
+          &ReadingsMenu::copyReadings, Needs::CurrentReading);
+  addItem("RunLogItem", tr("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
+          &ReadingsMenu::showLog, Needs::Nothing);
+  addItem("PlotItem", tr("График..."), QKeySequence(Qt::CTRL | Qt::Key_G), &ReadingsMenu::showPlot,
           Needs::AnyRun);
-  AddItem("CheckItem", tr("Проверить расчёт..."), QKeySequence(), &TReadingsMenu::CheckWork,
+  addItem("CheckItem", tr("Проверить расчёт..."), QKeySequence(), &ReadingsMenu::checkWork,
           Needs::AnyRunAndSelfCheck);
-  AddItem("PrintProtocolItem", tr("Печать протокола..."), QKeySequence(Qt::CTRL | Qt::Key_P),
-          &TReadingsMenu::PrintProtocol, Needs::AnyRun);
-  AddItem("SaveProtocolItem", tr("Сохранить протокол в PDF..."), QKeySequence(Qt::CTRL | Qt::Key_S),
-          &TReadingsMenu::SaveProtocol, Needs::AnyRun);
+  addItem("PrintProtocolItem", tr("Печать протокола..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+          &ReadingsMenu::printProtocol, Needs::AnyRun);
+  addItem("SaveProtocolItem", tr("Сохранить протокол в PDF..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+          &ReadingsMenu::saveProtocol, Needs::AnyRun);
 
   // A disabled button keeps a right click to itself instead of passing it to
   // its parent, so the menu listens on every control as well.
@@ -57,11 +57,11 @@ TReadingsMenu::TReadingsMenu(QWidget& window, kinetics::LabSession& session, Mes
   }
   // The greyed check item says why it is greyed.
   m_menu->setToolTipsVisible(true);
-  Refresh();
+  refresh();
 }
 
-void TReadingsMenu::AddItem(const char* name, const QString& text, const QKeySequence& shortcut,
-                            void (TReadingsMenu::*handler)(), Needs needs) {
+void ReadingsMenu::addItem(const char* name, const QString& text, const QKeySequence& shortcut,
+                           void (ReadingsMenu::*handler)(), Needs needs) {
   auto* action = new QAction(text, &m_window);
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcut(shortcut);
@@ -72,7 +72,7 @@ void TReadingsMenu::AddItem(const char* name, const QString& text, const QKeySeq
   m_items.push_back({action, needs});
 }
 
-void TReadingsMenu::Refresh() {
+void ReadingsMenu::refresh() {
   for (const Item& item : m_items) {
     switch (item.needs) {
     case Needs::Nothing:
@@ -95,19 +95,19 @@ void TReadingsMenu::Refresh() {
   }
 }
 
-void TReadingsMenu::CopyReadings() {
+void ReadingsMenu::copyReadings() {
   if (const kinetics::RunEntry* run = m_log.CurrentRun()) {
     CopyPlainText(RunTexts::RunText(*run));
     m_announcer->announce(tr("Показания скопированы в буфер обмена"));
   }
 }
 
-void TReadingsMenu::ShowLog() {
-  TLogForm form(m_log, &m_window);
+void ReadingsMenu::showLog() {
+  LogWindow form(m_log, &m_window);
   form.exec();
 }
 
-void TReadingsMenu::ShowPlot() {
+void ReadingsMenu::showPlot() {
   // The run on the lab window's table, or the log's last once the table is
   // empty again.
   const kinetics::RunEntry* run = m_log.CurrentRun();
@@ -117,28 +117,28 @@ void TReadingsMenu::ShowPlot() {
   if (run == nullptr) {
     return;
   }
-  TPlotForm form({kinetics::PlotSeriesOf(*run)}, &m_window);
+  PlotWindow form({kinetics::PlotSeriesOf(*run)}, &m_window);
   form.exec();
 }
 
-void TReadingsMenu::CheckWork() {
+void ReadingsMenu::checkWork() {
   if (!kinetics::SelfCheckEnabled()) {
     return;
   }
-  TCheckForm form(m_session, &m_window);
+  CheckWindow form(m_session, &m_window);
   form.exec();
 }
 
-void TReadingsMenu::PrintProtocol() { m_protocol.Print(); }
+void ReadingsMenu::printProtocol() { m_protocol.Print(); }
 
-void TReadingsMenu::SaveProtocol() {
+void ReadingsMenu::saveProtocol() {
   const QString saved = m_protocol.SaveAsPdf();
   if (!saved.isEmpty()) {
     m_announcer->announce(tr("Протокол сохранён: %1").arg(QFileInfo(saved).fileName()));
   }
 }
 
-bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
+bool ReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
   // What reaches the window was not taken by a control; a disabled control
   // has no menu of its own. Every event of every control passes here, so the
   // type is asked first.
@@ -150,7 +150,7 @@ bool TReadingsMenu::eventFilter(QObject* watched, QEvent* event) {
       const QWidget* focus = m_window.focusWidget() ? m_window.focusWidget() : &m_window;
       at = focus->mapToGlobal(focus->rect().center());
     }
-    Refresh();
+    refresh();
     m_menu->popup(at);
     if (request->reason() == QContextMenuEvent::Keyboard) {
       HighlightFirstEnabledItem(*m_menu);

@@ -15,7 +15,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
-class TAnnouncer;
+class Announcer;
 
 // A menu opened by keyboard starts on its first enabled item, as a menu bar's
 // does, so that a screen reader speaks an item at once and Enter chooses it.
@@ -29,25 +29,25 @@ void HighlightFirstEnabledItem(QMenu& menu);
 // edit box, which keeps its own edit menu. An edit box is enabled only while
 // no run's readings are shown, so its own Ctrl+C never hides "Копировать
 // показания".
-class TReadingsMenu : public QObject {
+class ReadingsMenu : public QObject {
   Q_OBJECT
 
 public:
-  TReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger);
+  ReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger);
 
   // Greys the items with nothing to act on; the window calls it whenever
   // the session's log may have changed.
-  void Refresh();
+  void refresh();
 
   QMenu* menu() const { return m_menu; }
 
 public slots:
-  void CopyReadings();
-  void ShowLog();
-  void ShowPlot();
-  void CheckWork();
-  void PrintProtocol();
-  void SaveProtocol();
+  void copyReadings();
+  void showLog();
+  void showPlot();
+  void checkWork();
+  void printProtocol();
+  void saveProtocol();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,16 +55,16 @@ protected:
 private:
   // AnyRunAndSelfCheck: a run, and the teacher has not switched the check off.
   enum class Needs { Nothing, CurrentReading, AnyRun, AnyRunAndSelfCheck };
-  void AddItem(const char* name, const QString& text, const QKeySequence& shortcut,
-               void (TReadingsMenu::*handler)(), Needs needs);
+  void addItem(const char* name, const QString& text, const QKeySequence& shortcut,
+               void (ReadingsMenu::*handler)(), Needs needs);
 
   QWidget& m_window;
   kinetics::LabSession& m_session;
   const kinetics::RunLog& m_log;
   Messenger m_messenger;
   QMenu* m_menu;
-  TAnnouncer* m_announcer;
-  TProtocolOutput m_protocol;
+  Announcer* m_announcer;
+  ProtocolOutput m_protocol;
   struct Item {
     QAction* action;
     Needs needs;

@@ -32,48 +32,48 @@ QString StateFolder(const QString& chosen) {
 
 } // namespace
 
-TWorkJournal::TWorkJournal(kinetics::LabSession& session, Messenger messenger, Asker asker,
-                           QString folder, Clock clock, QObject* parent)
+WorkJournal::WorkJournal(kinetics::LabSession& session, Messenger messenger, Asker asker,
+                         QString folder, Clock clock, QObject* parent)
     : QObject(parent), m_session(session), m_messenger(std::move(messenger)),
       m_asker(std::move(asker)), m_folder(StateFolder(folder)),
       m_clock(clock ? std::move(clock) : Clock(SystemClock)) {}
 
-TWorkJournal::~TWorkJournal() {
+WorkJournal::~WorkJournal() {
   if (m_listening) {
     m_session.RemoveListener(*this);
   }
 }
 
-void TWorkJournal::OpenAfterFirstPaint(QWidget& window) {
+void WorkJournal::OpenAfterFirstPaint(QWidget& window) {
   m_window = &window;
   window.installEventFilter(this);
 }
 
-bool TWorkJournal::eventFilter(QObject* watched, QEvent* event) {
+bool WorkJournal::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_window && event->type() == QEvent::Paint) {
     m_window->removeEventFilter(this);
     m_window = nullptr;
     // After this paint, not inside it.
-    QTimer::singleShot(0, this, &TWorkJournal::Open);
+    QTimer::singleShot(0, this, &WorkJournal::Open);
   }
   return QObject::eventFilter(watched, event);
 }
 
-QString TWorkJournal::ContinueQuestion(const kinetics::WallClockTime& begun, int runs) {
+QString WorkJournal::ContinueQuestion(const kinetics::WallClockTime& begun, int runs) {
   const QString time = QStringLiteral("%1:%2")
                            .arg(begun.hour, 2, 10, QLatin1Char('0'))
                            .arg(begun.minute, 2, 10, QLatin1Char('0'));
   return tr("Продолжить работу, начатую в %1 (%n опытов)?", nullptr, runs).arg(time);
 }
 
-QString TWorkJournal::NotKeptText() const {
+QString WorkJournal::NotKeptText() const {
   return m_folder.isEmpty()
              ? tr("Работа не будет сохранена на диске: не найдена домашняя папка.")
              : tr("Работа не будет сохранена на диске: в папку %1 записать не удаётся.")
                    .arg(QDir::toNativeSeparators(m_folder));
 }
 
-void TWorkJournal::Open() {
+void WorkJournal::Open() {
   if (m_opened) {
     return;
   }
@@ -116,7 +116,7 @@ void TWorkJournal::Open() {
   Write();
 }
 
-void TWorkJournal::Write() {
+void WorkJournal::Write() {
   if (m_journal != nullptr &&
       m_journal->Record(m_session.Log(), m_clock()) == WriteOutcome::Failed) {
     TellNotKept();
@@ -125,14 +125,14 @@ void TWorkJournal::Write() {
 
 // Once the window that made the change has shown it: a box inside the
 // change would hold up the reading it reports.
-void TWorkJournal::TellNotKept() {
+void WorkJournal::TellNotKept() {
   QTimer::singleShot(0, this, [this] { m_messenger(NotKeptText()); });
 }
 
-void TWorkJournal::RunBegun(const kinetics::RunEntry&) { Write(); }
-void TWorkJournal::ReadingAdded(const kinetics::RunEntry&, const kinetics::LoggedReading&) {
+void WorkJournal::RunBegun(const kinetics::RunEntry&) { Write(); }
+void WorkJournal::ReadingAdded(const kinetics::RunEntry&, const kinetics::LoggedReading&) {
   Write();
 }
-void TWorkJournal::RunEnded(const kinetics::RunEntry&) { Write(); }
-void TWorkJournal::CheckAdded(const kinetics::CheckAttempt&) { Write(); }
-void TWorkJournal::StudentSet(const std::string&) { Write(); }
+void WorkJournal::RunEnded(const kinetics::RunEntry&) { Write(); }
+void WorkJournal::CheckAdded(const kinetics::CheckAttempt&) { Write(); }
+void WorkJournal::StudentSet(const std::string&) { Write(); }

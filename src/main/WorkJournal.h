@@ -21,7 +21,7 @@ namespace kinetics::journal {
 class Journal;
 }
 
-class TWorkJournal : public QObject, private kinetics::RunLogListener {
+class WorkJournal : public QObject, private kinetics::RunLogListener {
   Q_OBJECT
 
 public:
@@ -30,10 +30,10 @@ public:
 
   // `folder` is the state folder; empty: the environment's
   // ($XDG_STATE_HOME/kinetics, else ~/.local/state/kinetics).
-  TWorkJournal(kinetics::LabSession& session, Messenger messenger = ShowPlainMessage,
-               Asker asker = AskPlainQuestion, QString folder = {}, Clock clock = {},
-               QObject* parent = nullptr);
-  ~TWorkJournal() override;
+  WorkJournal(kinetics::LabSession& session, Messenger messenger = ShowPlainMessage,
+              Asker asker = AskPlainQuestion, QString folder = {}, Clock clock = {},
+              QObject* parent = nullptr);
+  ~WorkJournal() override;
 
   // Opens the journal right after `window`'s first paint, so that start-up
   // waits for neither the disk nor the question.

@@ -20,11 +20,10 @@
 #include "shared/WallClock.h"
 #include "widgets/CoreText.h"
 
-TProtocolOutput::TProtocolOutput(QWidget& window, kinetics::LabSession& session,
-                                 Messenger messenger)
+ProtocolOutput::ProtocolOutput(QWidget& window, kinetics::LabSession& session, Messenger messenger)
     : m_window(window), m_session(session), m_messenger(std::move(messenger)) {}
 
-void TProtocolOutput::Print() {
+void ProtocolOutput::Print() {
   if (!AskStudent()) {
     return;
   }
@@ -42,7 +41,7 @@ void TProtocolOutput::Print() {
   preview.exec();
 }
 
-void TProtocolOutput::ReachToolsByTab(QPrintPreviewDialog& preview) {
+void ProtocolOutput::ReachToolsByTab(QPrintPreviewDialog& preview) {
   // Qt's tool bar keeps its buttons out of the Tab chain, the Print button
   // among them, and a keyboard could never print.
   for (QToolButton* button : preview.findChildren<QToolButton*>()) {
@@ -50,7 +49,7 @@ void TProtocolOutput::ReachToolsByTab(QPrintPreviewDialog& preview) {
   }
 }
 
-QString TProtocolOutput::SaveAsPdf() {
+QString ProtocolOutput::SaveAsPdf() {
   if (!AskStudent()) {
     return {};
   }
@@ -80,7 +79,7 @@ QString TProtocolOutput::SaveAsPdf() {
   return path;
 }
 
-void TProtocolOutput::FitPageWidth(QPrintPreviewDialog& preview) {
+void ProtocolOutput::FitPageWidth(QPrintPreviewDialog& preview) {
   // A whole page in the window shrinks the plots' labels below reading size;
   // the page's width fills it instead, in a window about as wide as the
   // page on paper where the screen has room, through the dialog's own button
@@ -106,11 +105,11 @@ void TProtocolOutput::FitPageWidth(QPrintPreviewDialog& preview) {
   }
 }
 
-QString TProtocolOutput::JobName() const {
+QString ProtocolOutput::JobName() const {
   return tr("Протокол ЛР1 — %1").arg(FromCore(m_session.Log().Student()));
 }
 
-bool TProtocolOutput::AskStudent() {
+bool ProtocolOutput::AskStudent() {
   if (!m_session.Log().Student().empty()) {
     return true;
   }
@@ -125,6 +124,6 @@ bool TProtocolOutput::AskStudent() {
   return true;
 }
 
-kinetics::Protocol TProtocolOutput::MakeProtocol() const {
+kinetics::Protocol ProtocolOutput::MakeProtocol() const {
   return kinetics::MakeProtocol(m_session.Log(), m_session.Log().Student(), WallClockNow());
 }

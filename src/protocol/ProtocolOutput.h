@@ -14,12 +14,12 @@ class QWidget;
 // The protocol's way out of the program: the student's line, asked once a
 // session, then the print preview or the PDF file. What the protocol holds is
 // the core's (kinetics::MakeProtocol); how a page looks is ProtocolDocument's.
-class TProtocolOutput {
-  Q_DECLARE_TR_FUNCTIONS(TProtocolOutput)
+class ProtocolOutput {
+  Q_DECLARE_TR_FUNCTIONS(ProtocolOutput)
 
 public:
   // Dialogs open over `window`; a failure goes to `messenger`.
-  TProtocolOutput(QWidget& window, kinetics::LabSession& session, Messenger messenger);
+  ProtocolOutput(QWidget& window, kinetics::LabSession& session, Messenger messenger);
 
   void Print();
   // Answers the file written, or nothing when none was.

@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/TApplication.h"
+#include "app/Application.h"
 #include "app/TerminationSignals.h"
 #include "experiment/NumberText.h"
 #include "forms/FormsTest.h"
-#include "main/UMainForm.h"
+#include "main/MainWindow.h"
 #include "shared/PlainMessage.h"
 
 #include <csignal>
@@ -40,7 +40,7 @@ class ApplicationTest : public QObject {
 
 private slots:
   void uncaughtErrorIsReportedAndTheLoopGoesOn() {
-    auto* application = static_cast<TApplication*>(QApplication::instance());
+    auto* application = static_cast<Application*>(QApplication::instance());
     QStringList reports;
     application->setErrorReporter([&](const QString& text) { reports << text; });
     Faulty faulty;
@@ -54,7 +54,7 @@ private slots:
 
   void terminationSignalEndsTheLoopInOrder() {
     const TerminationSignals termination;
-    TMainForm main(session);
+    MainWindow main(session);
     main.show();
     QTimer::singleShot(0, &main, [] { ::raise(SIGTERM); });
     // A signal without the handler would end the whole test process.

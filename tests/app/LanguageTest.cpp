@@ -33,7 +33,7 @@ private slots:
     // Qt's Russian keeps "OK", so the program's message boxes stay as they were.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("OK"));
     // The program's own texts are Russian already.
-    QCOMPARE(QCoreApplication::translate("TLabaForm", "Начать"), QStringLiteral("Начать"));
+    QCOMPARE(QCoreApplication::translate("LabWindow", "Начать"), QStringLiteral("Начать"));
   }
 
   // The words of the save dialog and the print preview, as Qt's Russian has them.
@@ -80,7 +80,7 @@ private slots:
 
   void englishFromTheProgramsOwnTranslation() {
     InstallTranslations(*qApp, Language::English, true);
-    QCOMPARE(QCoreApplication::translate("TLabaForm", "Начать"), QStringLiteral("Start"));
+    QCOMPARE(QCoreApplication::translate("LabWindow", "Начать"), QStringLiteral("Start"));
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -9,14 +9,14 @@
 #include <QTimer>
 
 #include "LabDriver.h"
-#include "lab/ULabaForm.h"
-#include "main/UFormForAnswers.h"
-#include "main/UMainForm.h"
-#include "main/UPasswd.h"
-#include "widgets/TAnnouncer.h"
-#include "widgets/TGauge.h"
-#include "widgets/TRadioGroup.h"
-#include "widgets/TStringGrid.h"
+#include "lab/LabWindow.h"
+#include "main/AnswersWindow.h"
+#include "main/MainWindow.h"
+#include "main/PasswordDialog.h"
+#include "widgets/Announcer.h"
+#include "widgets/Gauge.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/ReadingsTable.h"
 
 // What a screen reader learns of the lab work window, in process.
 class AccessibilityTest : public QObject {
@@ -36,30 +36,30 @@ private slots:
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
     QTest::addRow("temperature box named by its label")
-        << "t" << QAccessible::EditableText << QStringLiteral("Температура опыта");
+        << "temperatureEdit" << QAccessible::EditableText << QStringLiteral("Температура опыта");
     QTest::addRow("catalyst group")
-        << "Catalyst" << QAccessible::Grouping << QStringLiteral("Катализатор");
-    QTest::addRow("order group") << "PoryadokRadio" << QAccessible::Grouping
+        << "catalystGroup" << QAccessible::Grouping << QStringLiteral("Катализатор");
+    QTest::addRow("order group") << "orderGroup" << QAccessible::Grouping
                                  << QStringLiteral("Порядок реакции");
-    QTest::addRow("speed-up box") << "Accel" << QAccessible::CheckBox
+    QTest::addRow("speed-up box") << "speedUpBox" << QAccessible::CheckBox
                                   << QStringLiteral("Ускорить выполнение л/р?");
-    QTest::addRow("start button") << "StartButton" << QAccessible::Button
+    QTest::addRow("start button") << "startButton" << QAccessible::Button
                                   << QStringLiteral("Начать");
     QTest::addRow("record button")
-        << "WriteButton" << QAccessible::Button << QStringLiteral("Занести");
-    QTest::addRow("reset button") << "ClearButton" << QAccessible::Button
+        << "recordButton" << QAccessible::Button << QStringLiteral("Занести");
+    QTest::addRow("reset button") << "resetButton" << QAccessible::Button
                                   << QStringLiteral("Сбросить");
-    QTest::addRow("time label") << "Label3" << QAccessible::StaticText
+    QTest::addRow("time label") << "timeLabel" << QAccessible::StaticText
                                 << QStringLiteral("Текущее время 0 c.");
     QTest::addRow("gauge tells the time")
-        << "Progress" << QAccessible::ProgressBar << QStringLiteral("Текущее время 0 c.");
-    QTest::addRow("readings table") << "Results" << QAccessible::Table << QString();
+        << "timeGauge" << QAccessible::ProgressBar << QStringLiteral("Текущее время 0 c.");
+    QTest::addRow("readings table") << "readingsTable" << QAccessible::Table << QString();
   }
   void controlsHaveNamesAndRoles() {
     QFETCH(QString, object);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
-    TLabaForm form(session, [](const QString&) {});
+    LabWindow form(session, [](const QString&) {});
     QAccessibleInterface* control = of(form.findChild<QObject*>(object));
     QVERIFY(control != nullptr);
     QCOMPARE(control->role(), role);
@@ -69,16 +69,16 @@ private slots:
   }
 
   void windowsHaveTheirRoles() {
-    TMainForm main(session, [](const QString&) {});
+    MainWindow main(session, [](const QString&) {});
     QCOMPARE(of(&main)->role(), QAccessible::Window);
     QCOMPARE(of(&main)->text(QAccessible::Name), QStringLiteral("Лабораторные работы по химии"));
-    TLabaForm lab(session, [](const QString&) {});
+    LabWindow lab(session, [](const QString&) {});
     QCOMPARE(of(&lab)->role(), QAccessible::Dialog);
   }
 
   void pictureIsNamedAndDescribed() {
-    TMainForm main(session, [](const QString&) {});
-    QAccessibleInterface* picture = of(main.findChild<QLabel*>(QStringLiteral("Chemistry")));
+    MainWindow main(session, [](const QString&) {});
+    QAccessibleInterface* picture = of(main.findChild<QLabel*>(QStringLiteral("picture")));
     QCOMPARE(picture->role(), QAccessible::Graphic);
     QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Лабораторные работы по химии"));
     QVERIFY(picture->text(QAccessible::Description).contains(QStringLiteral("колба")));
@@ -95,11 +95,11 @@ private slots:
     QFETCH(QString, window);
     std::unique_ptr<QDialog> dialog;
     if (window == QLatin1String("lab")) {
-      dialog = std::make_unique<TLabaForm>(session, [](const QString&) {});
+      dialog = std::make_unique<LabWindow>(session, [](const QString&) {});
     } else if (window == QLatin1String("password")) {
-      dialog = std::make_unique<TFormForPasswd>();
+      dialog = std::make_unique<PasswordDialog>();
     } else {
-      dialog = std::make_unique<TFormForAnswers>();
+      dialog = std::make_unique<AnswersWindow>();
     }
     dialog->show();
     QVERIFY(!of(dialog.get())->state().modal);
@@ -116,10 +116,10 @@ private slots:
   }
 
   void radioItemsAreNamedByTheirCaptions() {
-    TLabaForm form(session, [](const QString&) {});
+    LabWindow form(session, [](const QString&) {});
     QStringList names;
-    for (QRadioButton* item : form.findChild<TRadioGroup*>(QStringLiteral("PoryadokRadio"))
-                                  ->findChildren<QRadioButton*>()) {
+    for (QRadioButton* item :
+         form.findChild<RadioGroup*>(QStringLiteral("orderGroup"))->findChildren<QRadioButton*>()) {
       names << of(item)->text(QAccessible::Name);
     }
     QCOMPARE(names, (QStringList{QStringLiteral("первый"), QStringLiteral("второй"),
@@ -131,21 +131,21 @@ private slots:
     lab.start(QStringLiteral("300"), WithoutCatalyst, RandomOrder);
     for (int reading = 0; reading < 2; ++reading) {
       lab.tick(6);
-      lab.click("WriteButton");
+      lab.click("recordButton");
     }
-    TLabaForm& form = lab.form;
+    LabWindow& form = lab.form;
 
-    QAccessibleInterface* gauge = of(form.findChild<TGauge*>(QStringLiteral("Progress")));
+    QAccessibleInterface* gauge = of(form.findChild<Gauge*>(QStringLiteral("timeGauge")));
     // The time in seconds, as the label shows it; no value, from which a
     // screen reader would speak "4 percent".
     QCOMPARE(gauge->text(QAccessible::Name), QStringLiteral("Текущее время 12 c."));
-    QCOMPARE(of(form.findChild<QLabel*>(QStringLiteral("Label3")))->text(QAccessible::Name),
+    QCOMPARE(of(form.findChild<QLabel*>(QStringLiteral("timeLabel")))->text(QAccessible::Name),
              QStringLiteral("Текущее время 12 c."));
     QVERIFY(!gauge->valueInterface());
     QVERIFY(!gauge->text(QAccessible::Description).contains(u'%'));
 
     QAccessibleTableInterface* table =
-        of(form.findChild<TStringGrid*>(QStringLiteral("Results")))->tableInterface();
+        of(form.findChild<ReadingsTable*>(QStringLiteral("readingsTable")))->tableInterface();
     QVERIFY(table != nullptr);
     QCOMPARE(table->rowCount(), 6);
     QCOMPARE(table->columnCount(), 3);
@@ -160,15 +160,15 @@ private slots:
   // What the lab window tells a screen reader without moving the focus.
   void newsOfTheRun() {
     LabSession lab(session);
-    auto* news = lab.control<TAnnouncer>("Announcer");
+    auto* news = lab.control<Announcer>("Announcer");
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
 
     lab.takeReadings(1);
     QCOMPARE(news->news(), QStringLiteral("Показание 1: t = 0 c, C = %1").arg(lab.cell(2, 1)));
     QVERIFY(news->isVisible());
-    QCOMPARE(QApplication::focusWidget(), lab.control<QWidget>("WriteButton"));
+    QCOMPARE(QApplication::focusWidget(), lab.control<QWidget>("recordButton"));
     lab.tick(32);
-    lab.click("WriteButton");
+    lab.click("recordButton");
     QCOMPARE(news->news(), QStringLiteral("Показание 2: t = 32 c, C = %1").arg(lab.cell(2, 2)));
     lab.takeReadings(3);
     QCOMPARE(news->news(), QStringLiteral("Показание 5: t = 62 c, C = %1. Опыт закончен: "
@@ -177,7 +177,7 @@ private slots:
     lab.tick(); // the run stops: already told
     QVERIFY(news->news().startsWith(QStringLiteral("Показание 5")));
 
-    lab.click("ClearButton");
+    lab.click("resetButton");
     QCOMPARE(news->news(), QStringLiteral("Таблица показаний очищена"));
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
     lab.tick(300);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/TApplication.h"
+#include "app/Application.h"
 #include "password/SystemSettings.h"
 
 // Clicks a radio button near its indicator: QTest clicks the centre by
@@ -77,7 +77,7 @@ inline void UsePrivateSystemSettings() {
 // are read from the test's private folder, never from the machine's own.
 #define KINETICS_TEST_MAIN(TestClass)                                                              \
   int main(int argc, char* argv[]) {                                                               \
-    TApplication application(argc, argv);                                                          \
+    Application application(argc, argv);                                                           \
     UsePrivateSystemSettings();                                                                    \
     TestClass test;                                                                                \
     return QTest::qExec(&test, argc, argv);                                                        \

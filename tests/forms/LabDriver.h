@@ -14,53 +14,53 @@
 #include "FormsTest.h"
 #include "core/CoreSession.h"
 #include "experiment/LabSession.h"
-#include "lab/ULabaForm.h"
-#include "main/UMainForm.h"
-#include "widgets/TGauge.h"
-#include "widgets/TRadioGroup.h"
-#include "widgets/TStringGrid.h"
+#include "lab/LabWindow.h"
+#include "main/MainWindow.h"
+#include "widgets/Gauge.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/ReadingsTable.h"
 
 // Drives a lab work window as a student does.
 
 // Ticks as the timer delivers them, only while the timer runs; answers
 // whether every tick came.
-inline bool Tick(TLabaForm& form, int count = 1) {
-  auto* timer = Control<QTimer>(form, "Timer1");
+inline bool Tick(LabWindow& form, int count = 1) {
+  auto* timer = Control<QTimer>(form, "tickTimer");
   for (int i = 0; i < count; ++i) {
     if (!timer->isActive()) {
       return false;
     }
-    form.MyOnTimer();
+    form.tickRun();
   }
   return true;
 }
-inline void TypeTemperature(TLabaForm& form, const QString& temperature) {
-  auto* box = Control<QLineEdit>(form, "t");
+inline void TypeTemperature(LabWindow& form, const QString& temperature) {
+  auto* box = Control<QLineEdit>(form, "temperatureEdit");
   box->clear();
   QTest::keyClicks(box, temperature);
 }
-inline void Choose(TLabaForm& form, const char* group, int item) {
-  ClickRadio(Control<TRadioGroup>(form, group)->findChildren<QRadioButton*>().at(item));
+inline void Choose(LabWindow& form, const char* group, int item) {
+  ClickRadio(Control<RadioGroup>(form, group)->findChildren<QRadioButton*>().at(item));
 }
-inline void StartLab(TLabaForm& form, const QString& temperature, int catalyst, int order) {
+inline void StartLab(LabWindow& form, const QString& temperature, int catalyst, int order) {
   TypeTemperature(form, temperature);
-  Choose(form, "Catalyst", catalyst);
-  Choose(form, "PoryadokRadio", order);
-  Click(form, "StartButton");
+  Choose(form, "catalystGroup", catalyst);
+  Choose(form, "orderGroup", order);
+  Click(form, "startButton");
 }
 // Takes `count` readings, one every `seconds` simulated seconds from 0 on.
-inline void TakeReadings(TLabaForm& form, int count, int seconds = 15) {
+inline void TakeReadings(LabWindow& form, int count, int seconds = 15) {
   for (int i = 0; i < count; ++i) {
     if (i > 0) {
       Tick(form, seconds);
     }
-    Click(form, "WriteButton");
+    Click(form, "recordButton");
   }
 }
 // The readings as the lab window's table shows them, a row a line.
 inline QStringList ShownReadings(QWidget& form, const char* grid) {
   QStringList rows;
-  auto* table = Control<TStringGrid>(form, grid);
+  auto* table = Control<ReadingsTable>(form, grid);
   for (int row = 1; row < table->rowCount(); ++row) {
     rows << table->cell(1, row) + ' ' + table->cell(2, row);
   }
@@ -71,18 +71,18 @@ inline QStringList ShownReadings(QWidget& form, const char* grid) {
 // have shown.
 struct LabSession {
   QStringList messages;
-  TLabaForm form;
+  LabWindow form;
 
   explicit LabSession(kinetics::LabSession& session) : form(session, recorder()) { show(); }
 
   template <class Widget> Widget* control(const char* name) { return Control<Widget>(form, name); }
   QAction* item(const char* name) { return control<QAction>(name); }
-  QLineEdit* t() { return control<QLineEdit>("t"); }
+  QLineEdit* t() { return control<QLineEdit>("temperatureEdit"); }
   QPushButton* button(const char* name) { return control<QPushButton>(name); }
-  QTimer* timer() { return control<QTimer>("Timer1"); }
-  TStringGrid* results() { return control<TStringGrid>("Results"); }
-  QString label() { return control<QLabel>("Label3")->text(); }
-  int progress() { return control<TGauge>("Progress")->progress(); }
+  QTimer* timer() { return control<QTimer>("tickTimer"); }
+  ReadingsTable* results() { return control<ReadingsTable>("readingsTable"); }
+  QString label() { return control<QLabel>("timeLabel")->text(); }
+  int progress() { return control<Gauge>("timeGauge")->progress(); }
   void type(const QString& temperature) { TypeTemperature(form, temperature); }
   void choose(const char* group, int item) { Choose(form, group, item); }
   void click(const char* name) { Click(form, name); }
@@ -109,12 +109,12 @@ private:
 
 // Runs `inspect` on the lab work window once its modal loop is running, then
 // closes it, so a test can look inside a window that blocks its opener.
-inline void WhileLabIsOpen(TMainForm& main, std::function<void(TLabaForm&)> inspect) {
+inline void WhileLabIsOpen(MainWindow& main, std::function<void(LabWindow&)> inspect) {
   QTimer::singleShot(0, &main, [inspect = std::move(inspect)] {
-    QVERIFY(LabaForm != nullptr);
+    QVERIFY(theLabWindow != nullptr);
     // Closed even when a check fails, so that no window is left blocking.
-    const auto closer = qScopeGuard([] { LabaForm->close(); });
-    inspect(*LabaForm);
+    const auto closer = qScopeGuard([] { theLabWindow->close(); });
+    inspect(*theLabWindow);
   });
-  QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("Laba1")), Qt::LeftButton);
+  QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("labWorkButton")), Qt::LeftButton);
 }

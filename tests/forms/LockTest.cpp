@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "FormsTest.h"
-#include "main/UFormForAnswers.h"
-#include "main/UMainForm.h"
-#include "main/UPasswd.h"
+#include "main/AnswersWindow.h"
+#include "main/MainWindow.h"
+#include "main/PasswordDialog.h"
 #include "password/PasswordHash.h"
 #include "password/SystemSettings.h"
 
@@ -54,8 +54,8 @@ class LockTest : public QObject {
   // One session for the whole run of the tests, as the program has one.
   kinetics::LabSession session{1};
   const kinetics::ExperimentState& state = session.State();
-  std::unique_ptr<TMainForm> main;
-  std::unique_ptr<TFormForPasswd> passwordForm;
+  std::unique_ptr<MainWindow> main;
+  std::unique_ptr<PasswordDialog> passwordForm;
 
   QString settingsFile() const {
     return settingsDir.filePath(QStringLiteral("kinetics/kinetics.conf"));
@@ -71,18 +71,18 @@ class LockTest : public QObject {
     QFile file(settingsFile());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
-  QAction* answers() { return main->findChild<QAction*>(QStringLiteral("N2")); }
-  QLineEdit* box() { return passwordForm->findChild<QLineEdit*>(QStringLiteral("Password")); }
+  QAction* answers() { return main->findChild<QAction*>(QStringLiteral("showAnswersAction")); }
+  QLineEdit* box() { return passwordForm->findChild<QLineEdit*>(QStringLiteral("passwordEdit")); }
 
   // Types into the password dialog and closes it with Enter.
   void enter(const QString& typed) {
     WhenModalOpens([typed](QWidget& dialog) {
-      auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Password"));
+      auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
       edit->clear();
       QTest::keyClicks(edit, typed);
       QTest::keyClick(edit, Qt::Key_Return);
     });
-    main->MyEnterPasswd();
+    main->enterPassword();
   }
 
 private slots:
@@ -96,16 +96,16 @@ private slots:
     configure(QStringLiteral("[General]\nAnswerPassword=\"%1\"\n")
                   .arg(QString::fromStdString(
                       kinetics::HashPassword(kinetics::Secret(TeacherPassword)))));
-    main = std::make_unique<TMainForm>(session);
-    passwordForm = std::make_unique<TFormForPasswd>();
-    MainForm = main.get();
-    FormForPasswd = passwordForm.get();
+    main = std::make_unique<MainWindow>(session);
+    passwordForm = std::make_unique<PasswordDialog>();
+    theMainWindow = main.get();
+    thePasswordDialog = passwordForm.get();
     main->show();
   }
 
   void cleanup() {
-    FormForPasswd = nullptr;
-    MainForm = nullptr;
+    thePasswordDialog = nullptr;
+    theMainWindow = nullptr;
     passwordForm.reset();
     main.reset();
   }
@@ -116,7 +116,7 @@ private slots:
     const Qt::WindowFlags flags = passwordForm->windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
-    auto* ok = passwordForm->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    auto* ok = passwordForm->findChild<QPushButton*>(QStringLiteral("okButton"));
     QVERIFY(ok->isDefault());
     QCOMPARE(ok->text(), QStringLiteral("OK"));
   }
@@ -129,23 +129,23 @@ private slots:
   void rightPasswordOpensAFreshAnswerWindowEachTime() {
     enter(TeacherPassword);
     QVERIFY(answers()->isEnabled());
-    QList<TFormForAnswers*> opened;
+    QList<AnswersWindow*> opened;
     for (int opening = 0; opening < 2; ++opening) {
       WhenModalOpens([&](QWidget& window) {
-        QCOMPARE(FormForAnswers, &window);
+        QCOMPARE(theAnswersWindow, &window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Ответы к ЛР"));
-        opened << FormForAnswers;
+        opened << theAnswersWindow;
         window.close();
       });
       answers()->trigger();
-      QCOMPARE(FormForAnswers, nullptr);
+      QCOMPARE(theAnswersWindow, nullptr);
     }
     QCOMPARE(opened.size(), 2);
-    QVERIFY(main->findChildren<TFormForAnswers*>().isEmpty());
+    QVERIFY(main->findChildren<AnswersWindow*>().isEmpty());
   }
 
   void answerWindowShowsTheConstantsUncut() {
-    TFormForAnswers answers;
+    AnswersWindow answers;
     QCOMPARE(answers.size(), QSize(241, 97));
     QStringList captions;
     for (const QLabel* label : answers.findChildren<QLabel*>()) {
@@ -177,10 +177,10 @@ private slots:
     enter(QStringLiteral("1234"));
     QString shown;
     WhenModalOpens([&](QWidget& dialog) {
-      shown = dialog.findChild<QLineEdit*>(QStringLiteral("Password"))->displayText();
+      shown = dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->displayText();
       QTest::keyClick(&dialog, Qt::Key_Return);
     });
-    main->MyEnterPasswd();
+    main->enterPassword();
     QCOMPARE(shown, QStringLiteral("****"));
   }
 
@@ -192,7 +192,7 @@ private slots:
       stillOpen = dialog.isVisible();
       QTest::keyClick(&dialog, Qt::Key_Return);
     });
-    main->MyEnterPasswd();
+    main->enterPassword();
     QVERIFY(stillOpen);
     QVERIFY(!passwordForm->isVisible());
   }
@@ -227,7 +227,7 @@ private slots:
         modal->close();
       }
     });
-    main->MyShowAnswers();
+    main->showAnswers();
     QCoreApplication::processEvents();
     QVERIFY(!opened);
   }

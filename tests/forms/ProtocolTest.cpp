@@ -24,7 +24,7 @@
 #include "protocol/ProtocolDocument.h"
 #include "protocol/ProtocolTexts.h"
 #include "shared/RunTexts.h"
-#include "widgets/TAnnouncer.h"
+#include "widgets/Announcer.h"
 
 #include <sys/resource.h>
 
@@ -276,11 +276,11 @@ private slots:
     // Two runs, read every 17 s, so that no time is a row's number.
     lab.start(QStringLiteral("300.5"), WithCatalyst, RandomOrder);
     lab.takeReadings(3, 17);
-    const QStringList firstRun = ShownReadings(lab.form, "Results");
-    lab.click("ClearButton");
+    const QStringList firstRun = ShownReadings(lab.form, "readingsTable");
+    lab.click("resetButton");
     lab.start(QStringLiteral("340"), WithoutCatalyst, RandomOrder);
     lab.takeReadings(2, 17);
-    const QStringList secondRun = ShownReadings(lab.form, "Results");
+    const QStringList secondRun = ShownReadings(lab.form, "readingsTable");
     // Run 1 has ended; its k is about 1,5E-02, so this claim is wrong whatever
     // order was drawn.
     const QString checkRow =
@@ -301,7 +301,7 @@ private slots:
     QCOMPARE(proposed, QDir(documents.path()).filePath(expectedName));
     QCOMPARE(lab.messages, QStringList());
     QCOMPARE(Entries(documents.path()), QStringList{expectedName}); // no temporary file left
-    QCOMPARE(lab.control<TAnnouncer>("ReadingsAnnouncer")->news(),
+    QCOMPARE(lab.control<Announcer>("ReadingsAnnouncer")->news(),
              QStringLiteral("Протокол сохранён: ") + expectedName);
 
     QFile pdf(proposed);
@@ -650,7 +650,7 @@ private slots:
              qPrintable(lab.messages[0]));
     QVERIFY(lab.messages[0].size() > target.size() + 40); // the reason follows
     QCOMPARE(Entries(documents.path()), QStringList{QStringLiteral("blocker")});
-    QCOMPARE(lab.control<TAnnouncer>("ReadingsAnnouncer")->news(), QString());
+    QCOMPARE(lab.control<Announcer>("ReadingsAnnouncer")->news(), QString());
   }
 
   void saveFailsWholly_data() {

@@ -15,17 +15,17 @@
 #include <QTemporaryDir>
 
 #include "LabDriver.h"
-#include "check/UCheckForm.h"
+#include "check/CheckWindow.h"
 #include "experiment/NumberText.h"
-#include "log/ULogForm.h"
-#include "widgets/TAnnouncer.h"
+#include "log/LogWindow.h"
+#include "widgets/Announcer.h"
 
 namespace {
 
 const char* const Items[] = {"CopyReadingsItem", "RunLogItem",        "PlotItem",
                              "CheckItem",        "PrintProtocolItem", "SaveProtocolItem"};
 
-QMenu* ReadingsPopUp(TLabaForm& form) {
+QMenu* ReadingsPopUp(LabWindow& form) {
   return form.findChild<QMenu*>(QStringLiteral("ReadingsPopUp"));
 }
 
@@ -73,7 +73,7 @@ private slots:
       QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
       QCOMPARE(accessibleMenu->child(i)->text(QAccessible::Name), texts.at(i));
     }
-    QCOMPARE(lab.control<QGroupBox>("GroupBox3")->toolTip(),
+    QCOMPARE(lab.control<QGroupBox>("resultsGroup")->toolTip(),
              QStringLiteral("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
   }
 
@@ -103,7 +103,7 @@ private slots:
       lab->takeReadings(readings);
     }
     if (then == "reset") {
-      lab->click("ClearButton");
+      lab->click("resetButton");
     } else if (then == "time limit") {
       lab->tick(300);
     } else if (then == "reopen") {
@@ -166,12 +166,12 @@ private slots:
     // The item opens the check window while the check is on; switched off
     // after the menu was drawn, it opens nothing.
     bool opened = false;
-    WhenShown<TCheckForm>([&](TCheckForm* form) {
+    WhenShown<CheckWindow>([&](CheckWindow* form) {
       opened = true;
       form->reject();
     });
     QVERIFY(QMetaObject::invokeMethod(lab.form.findChild<QObject*>(QStringLiteral("ReadingsMenu")),
-                                      "CheckWork"));
+                                      "checkWork"));
     QCOMPARE(opened, enabled);
   }
 
@@ -193,7 +193,7 @@ private slots:
     auto lab = std::make_unique<LabSession>(fresh);
     lab->start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     lab->takeReadings(1);
-    lab->click("ClearButton");
+    lab->click("resetButton");
     lab->start(QStringLiteral("330"), WithCatalyst, FirstOrder);
     lab->takeReadings(2);
     if (reopen) {
@@ -204,7 +204,8 @@ private slots:
     QString shownTitle;
     WhenShown<QDialog>([&](QDialog* dialog) {
       shownTitle = dialog->windowTitle();
-      description = dialog->findChild<QWidget*>(QStringLiteral("Plot"))->accessibleDescription();
+      description =
+          dialog->findChild<QWidget*>(QStringLiteral("plotView"))->accessibleDescription();
       dialog->reject();
     });
     QTest::keySequence(&lab->form, QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -219,18 +220,19 @@ private slots:
     QTest::addColumn<bool>("running");
     QTest::addColumn<bool>("byKeyboard");
     QTest::addColumn<bool>("opens");
-    QTest::addRow("right click on a button") << "ClearButton" << false << false << true;
-    QTest::addRow("right click on the disabled grid") << "Results" << false << false << true;
-    QTest::addRow("right click on a disabled button") << "WriteButton" << false << false << true;
-    QTest::addRow("right click on a radio group") << "Catalyst" << false << false << true;
+    QTest::addRow("right click on a button") << "resetButton" << false << false << true;
+    QTest::addRow("right click on the disabled grid") << "readingsTable" << false << false << true;
+    QTest::addRow("right click on a disabled button") << "recordButton" << false << false << true;
+    QTest::addRow("right click on a radio group") << "catalystGroup" << false << false << true;
     QTest::addRow("right click on a disabled radio item")
-        << "PoryadokRadio/1" << true << false << true;
-    QTest::addRow("right click on the disabled edit box") << "t" << true << false << true;
-    QTest::addRow("right click on the window") << "LabaForm" << false << false << true;
-    QTest::addRow("right click in the edit box") << "t" << false << false << false;
-    QTest::addRow("menu key on a button") << "StartButton" << false << true << true;
-    QTest::addRow("menu key on a radio item") << "Catalyst/0" << false << true << true;
-    QTest::addRow("menu key in the edit box") << "t" << false << true << false;
+        << "orderGroup/1" << true << false << true;
+    QTest::addRow("right click on the disabled edit box")
+        << "temperatureEdit" << true << false << true;
+    QTest::addRow("right click on the window") << "LabWindow" << false << false << true;
+    QTest::addRow("right click in the edit box") << "temperatureEdit" << false << false << false;
+    QTest::addRow("menu key on a button") << "startButton" << false << true << true;
+    QTest::addRow("menu key on a radio item") << "catalystGroup/0" << false << true << true;
+    QTest::addRow("menu key in the edit box") << "temperatureEdit" << false << true << false;
   }
   void menuOpensOverTheWindowButNotInTheEditBox() {
     QFETCH(QString, target);
@@ -243,7 +245,7 @@ private slots:
       lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
     }
     const QStringList path = target.split('/');
-    QWidget* widget = target == QLatin1String("LabaForm")
+    QWidget* widget = target == QLatin1String("LabWindow")
                           ? &lab.form
                           : lab.form.findChild<QWidget*>(path.first());
     QVERIFY(widget != nullptr);
@@ -279,13 +281,13 @@ private slots:
   void shiftF10OpensTheMenuLikeTheMenuKey() {
     kinetics::LabSession fresh{1};
     LabSession lab(fresh);
-    QWidget* start = lab.control<QWidget>("StartButton");
+    QWidget* start = lab.control<QWidget>("startButton");
     start->setFocus();
     QTest::keyClick(start, Qt::Key_F10, Qt::ShiftModifier);
     QVERIFY(ReadingsPopUp(lab.form)->isVisible());
     ReadingsPopUp(lab.form)->close();
 
-    QWidget* box = lab.control<QWidget>("t");
+    QWidget* box = lab.control<QWidget>("temperatureEdit");
     box->setFocus();
     QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
     QVERIFY(!ReadingsPopUp(lab.form)->isVisible());
@@ -311,7 +313,7 @@ private slots:
     QFETCH(bool, opens);
     kinetics::LabSession fresh{1};
     LabSession lab(fresh);
-    QWidget* start = lab.control<QWidget>("StartButton");
+    QWidget* start = lab.control<QWidget>("startButton");
     start->setFocus();
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(start, &press);
@@ -327,7 +329,7 @@ private slots:
     lab.start(QStringLiteral("300.5"), WithCatalyst, RandomOrder);
     lab.takeReadings(2);
     ClearClipboard();
-    lab.control<QWidget>("ClearButton")->setFocus();
+    lab.control<QWidget>("resetButton")->setFocus();
     QTest::keyClick(&lab.form, Qt::Key_C, Qt::ControlModifier);
 
     const QString expected = QStringLiteral("T, [°K]\t300,5\n"
@@ -342,14 +344,14 @@ private slots:
     QCOMPARE(ClipboardText(), expected);
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(),
              QStringList{QStringLiteral("text/plain")});
-    QCOMPARE(lab.control<TAnnouncer>("ReadingsAnnouncer")->news(),
+    QCOMPARE(lab.control<Announcer>("ReadingsAnnouncer")->news(),
              QStringLiteral("Показания скопированы в буфер обмена"));
   }
 
   void ctrlCInTheEditBoxCopiesTheSelection() {
     kinetics::LabSession fresh{1};
     LabSession lab(fresh);
-    auto* box = lab.control<QLineEdit>("t");
+    auto* box = lab.control<QLineEdit>("temperatureEdit");
     QTest::keyClicks(box, QStringLiteral("312,5"));
     box->setSelection(0, 3);
     ClearClipboard();
@@ -361,7 +363,7 @@ private slots:
     kinetics::LabSession fresh{1};
     LabSession lab(fresh);
     ClearClipboard();
-    lab.control<QWidget>("StartButton")->setFocus();
+    lab.control<QWidget>("startButton")->setFocus();
     QTest::keyClick(&lab.form, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(&lab.form, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(ClipboardText(), QStringLiteral("before"));
@@ -374,7 +376,7 @@ private slots:
     LabSession lab(fresh);
     QString title;
     bool modal = false;
-    WhenShown<TLogForm>([&](TLogForm* form) {
+    WhenShown<LogWindow>([&](LogWindow* form) {
       title = form->windowTitle();
       modal = form->isModal();
       QTest::keyClick(form, Qt::Key_Escape);

@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "FormsTest.h"
-#include "lab/ULabaForm.h"
-#include "main/UFormForAnswers.h"
-#include "main/UMainForm.h"
+#include "lab/LabWindow.h"
+#include "main/AnswersWindow.h"
+#include "main/MainWindow.h"
 #include "shared/ScreenFit.h"
 
 // Placement on the screen. CTest runs this on screens of several sizes and
@@ -56,7 +56,7 @@ private slots:
   }
 
   void mainWindowStartsOnTheScreen() {
-    TMainForm main(session, [](const QString&) {});
+    MainWindow main(session, [](const QString&) {});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY2(available().contains(main.frameGeometry()), "the main window is off the screen");
@@ -68,17 +68,18 @@ private slots:
 
   // Beside the main window whenever it fits there, else whole on the screen.
   void labWindowOpensBesideOrOnTheScreen() {
-    TMainForm main(session, [](const QString&) {});
+    MainWindow main(session, [](const QString&) {});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QRect lab;
     QTimer::singleShot(0, &main, [&] {
-      QVERIFY(LabaForm != nullptr);
-      const auto closer = qScopeGuard([] { LabaForm->close(); });
-      QVERIFY(QTest::qWaitForWindowExposed(LabaForm));
-      lab = LabaForm->frameGeometry();
+      QVERIFY(theLabWindow != nullptr);
+      const auto closer = qScopeGuard([] { theLabWindow->close(); });
+      QVERIFY(QTest::qWaitForWindowExposed(theLabWindow));
+      lab = theLabWindow->frameGeometry();
     });
-    QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("Laba1")), Qt::LeftButton);
+    QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("labWorkButton")),
+                      Qt::LeftButton);
 
     QVERIFY(!lab.isEmpty());
     QVERIFY2(available().contains(lab), "the lab window is not whole on the screen");
@@ -89,7 +90,7 @@ private slots:
   }
 
   void answerWindowOpensOnTheScreen() {
-    TFormForAnswers answers;
+    AnswersWindow answers;
     answers.show();
     QVERIFY(QTest::qWaitForWindowExposed(&answers));
     QVERIFY2(available().contains(answers.frameGeometry()), "the answer window is off the screen");

@@ -26,12 +26,12 @@
 #include "LabDriver.h"
 #include "Translation.h"
 #include "app/Language.h"
-#include "check/UCheckForm.h"
+#include "check/CheckWindow.h"
 #include "experiment/RunLog.h"
-#include "log/ULogForm.h"
-#include "main/UFormForAnswers.h"
-#include "main/UPasswd.h"
-#include "plot/UPlotForm.h"
+#include "log/LogWindow.h"
+#include "main/AnswersWindow.h"
+#include "main/PasswordDialog.h"
+#include "plot/PlotWindow.h"
 #include "shared/PlainMessage.h"
 
 namespace {
@@ -65,7 +65,7 @@ QStringList TextsOf(QWidget& window) {
           }
         }
       }
-    } else if (const auto* grid = qobject_cast<TStringGrid*>(widget)) {
+    } else if (const auto* grid = qobject_cast<ReadingsTable*>(widget)) {
       for (int row = 0; row < grid->rowCount(); ++row) {
         for (int column = 0; column < 3; ++column) {
           texts << grid->cell(column, row);
@@ -152,44 +152,44 @@ private slots:
     kinetics::LabSession session{3};
 
     {
-      TMainForm main(session, [](const QString&) {});
+      MainWindow main(session, [](const QString&) {});
       texts << TextsOf(main);
-      TFormForPasswd password;
+      PasswordDialog password;
       texts << TextsOf(password);
-      TFormForAnswers answers;
+      AnswersWindow answers;
       texts << TextsOf(answers);
     }
 
     LabSession lab(session);
     lab.type(QStringLiteral("300"));
-    lab.click("StartButton"); // no catalyst: refused, with a message
+    lab.click("startButton"); // no catalyst: refused, with a message
     lab.start(QStringLiteral("warm"), WithCatalyst, RandomOrder); // the fallback's message
     lab.takeReadings(5);
     lab.tick(2);
-    lab.click("ClearButton");
+    lab.click("resetButton");
     lab.start(QStringLiteral("340"), WithCatalyst, FirstOrder);
     lab.takeReadings(2);
     texts << TextsOf(lab.form) << lab.messages;
     QCOMPARE(lab.messages.size(), 2);
 
     {
-      TLogForm log(session.Log());
+      LogWindow log(session.Log());
       texts << TextsOf(log);
       std::vector<kinetics::PlotSeries> series;
       for (const kinetics::RunEntry& run : session.Log().Runs()) {
         series.push_back(kinetics::PlotSeriesOf(run));
       }
-      TPlotForm plot(series);
-      for (const char* view : {"ConcentrationView", "LogarithmView", "ReciprocalView"}) {
+      PlotWindow plot(series);
+      for (const char* view : {"concentrationView", "logarithmView", "reciprocalView"}) {
         ClickRadio(Control<QRadioButton>(plot, view));
         texts << TextsOf(plot);
       }
-      TCheckForm check(session);
-      ClickRadio(Control<TRadioGroup>(check, "OrderGroup")->findChildren<QRadioButton*>().at(0));
-      QTest::keyClicks(Control<QLineEdit>(check, "KEdit"), QStringLiteral("1e-3"));
-      Click(check, "KCheckButton");
-      QTest::keyClicks(Control<QLineEdit>(check, "EEdit"), QStringLiteral("?"));
-      Click(check, "ECheckButton");
+      CheckWindow check(session);
+      ClickRadio(Control<RadioGroup>(check, "orderGroup")->findChildren<QRadioButton*>().at(0));
+      QTest::keyClicks(Control<QLineEdit>(check, "kEdit"), QStringLiteral("1e-3"));
+      Click(check, "kCheckButton");
+      QTest::keyClicks(Control<QLineEdit>(check, "eEdit"), QStringLiteral("?"));
+      Click(check, "eCheckButton");
       texts << TextsOf(check);
     }
 

@@ -36,12 +36,12 @@ struct Conversation {
 struct Start {
   Conversation conversation;
   kinetics::LabSession session{7};
-  std::unique_ptr<TWorkJournal> journal;
+  std::unique_ptr<WorkJournal> journal;
 
   Start(const QString& folder, bool answer) {
     conversation.answer = answer;
-    journal = std::make_unique<TWorkJournal>(session, conversation.messenger(),
-                                             conversation.asker(), folder, [] { return Noon; });
+    journal = std::make_unique<WorkJournal>(session, conversation.messenger(), conversation.asker(),
+                                            folder, [] { return Noon; });
     journal->Open();
   }
   void Readings(int count) {
@@ -82,7 +82,7 @@ private slots:
   void questionNamesTheTimeAndTheRuns() {
     QFETCH(int, runs);
     QFETCH(QString, count);
-    QCOMPARE(TWorkJournal::ContinueQuestion({2027, 1, 15, 9, 5, 59}, runs),
+    QCOMPARE(WorkJournal::ContinueQuestion({2027, 1, 15, 9, 5, 59}, runs),
              "Продолжить работу, начатую в 09:05 (" + count + ")?");
   }
 
@@ -90,9 +90,9 @@ private slots:
     QTranslator english;
     QVERIFY(english.load(QStringLiteral(":/i18n/kinetics_en.qm")));
     QCoreApplication::installTranslator(&english);
-    QCOMPARE(TWorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 1),
+    QCOMPARE(WorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 1),
              QStringLiteral("Continue the work begun at 14:30 (1 run)?"));
-    QCOMPARE(TWorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 3),
+    QCOMPARE(WorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 3),
              QStringLiteral("Continue the work begun at 14:30 (3 runs)?"));
     QCoreApplication::removeTranslator(&english);
   }
@@ -192,8 +192,8 @@ private slots:
     }
     Conversation conversation;
     kinetics::LabSession session{3};
-    TWorkJournal journal(session, conversation.messenger(), conversation.asker(), folder(),
-                         [] { return Noon; });
+    WorkJournal journal(session, conversation.messenger(), conversation.asker(), folder(),
+                        [] { return Noon; });
     QWidget window;
     journal.OpenAfterFirstPaint(window);
     QCoreApplication::processEvents();

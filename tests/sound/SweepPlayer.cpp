@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "experiment/ToneSweep.h"
-#include "widgets/TAnnouncer.h"
-#include "widgets/TPlot.h"
 #include "modules/ProgramSound.h"
+#include "widgets/Announcer.h"
+#include "widgets/PlotView.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   for (const int t : {15, 30, 45, 60, 75}) {
     run.points.push_back({t, std::exp(-0.01 * t), {}});
   }
-  TPlot plot;
+  PlotView plot;
   plot.setSeries({run});
   plot.setView(kinetics::PlotView::LogConcentration);
   for (const kinetics::Tone& tone : kinetics::PlanTones(plot.view(), run)) {

@@ -2,10 +2,10 @@
 #include <QtTest>
 
 #include "ui_CustomWidgetsForm.h"
-#include "widgets/TBitBtn.h"
-#include "widgets/TGauge.h"
-#include "widgets/TRadioGroup.h"
-#include "widgets/TStringGrid.h"
+#include "widgets/Gauge.h"
+#include "widgets/GlyphButton.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/ReadingsTable.h"
 
 // The widgets as a form's .ui file uses them: uic sets each property through
 // its setter, and the translated ones (texts, items) only after all others.

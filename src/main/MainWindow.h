@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "experiment/LabSession.h"
+#include "shared/PlainMessage.h"
+
+namespace Ui {
+class MainWindow;
+}
+class QAction;
+class QMenu;
+
+// The program's first window: the picture of glassware, the button that opens
+// the lab work beside it, and the picture's popup menu to the answer key.
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+public:
+  // Every lab work window it opens works in `session`.
+  explicit MainWindow(kinetics::LabSession& session, Messenger messenger = ShowPlainMessage,
+                      QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+public slots:
+  void openLabWork();
+  void enterPassword();
+  void showAnswers();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void openPictureMenuByKeyboard();
+
+  std::unique_ptr<Ui::MainWindow> ui;
+  QMenu* pictureMenu;
+  QAction* enterPasswordAction;
+  QAction* showAnswersAction;
+  kinetics::LabSession& m_session;
+  Messenger m_messenger;
+};
+
+extern MainWindow* theMainWindow;

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "widgets/Announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+  explicit AnnouncerAccessible(Announcer* announcer)
+      : QAccessibleWidget(announcer, QAccessible::Notification) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) {
+      return static_cast<Announcer*>(widget())->news();
+    }
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* announcerAccessibleFactory(const QString& className, QObject* object) {
+  auto* announcer = qobject_cast<Announcer*>(object);
+  if (announcer && className == QLatin1String(Announcer::staticMetaObject.className())) {
+    return new AnnouncerAccessible(announcer);
+  }
+  return nullptr;
+}
+
+} // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+  // Installed by the first announcer, so that no form has to remember it.
+  [[maybe_unused]] static const bool accessibilityInstalled = [] {
+    QAccessible::installFactory(announcerAccessibleFactory);
+    return true;
+  }();
+
+  setObjectName(QStringLiteral("Announcer"));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFixedSize(0, 0);
+  hide();
+}
+
+void Announcer::announce(const QString& news) {
+  // Hidden and shown again, so that even the same news twice is spoken twice.
+  m_news = news;
+  hide();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
+  show();
+}
