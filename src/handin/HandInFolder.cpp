@@ -213,6 +213,22 @@ unsigned HandInFileMode(unsigned folderMode, unsigned folderGroup, bool defaultA
   return groupTakesIt || defaultAcl ? 0640U : 0600U;
 }
 
+HandInFolderState InspectHandInFolder(const std::string& folder) {
+  const int opened = OpenFolder(folder);
+  if (opened < 0) {
+    const HandInWritten failure = Failure(-opened);
+    return {failure.problem, failure.error};
+  }
+  const Descriptor dir(opened);
+  struct stat status {};
+  if (::fstat(dir.get(), &status) != 0) {
+    return {HandInProblem::Failed, errno};
+  }
+  const bool defaultAcl =
+      ::getxattr(ThroughProc(dir.get()).c_str(), "system.posix_acl_default", nullptr, 0) > 0;
+  return {HandInProblem::None, 0, status.st_mode, status.st_uid, status.st_gid, defaultAcl};
+}
+
 HandInWritten WriteHandIn(const std::string& folder, const std::string& name,
                           const std::vector<HandInFile>& files, HandInStepHook hook) {
   const int opened = OpenFolder(folder);

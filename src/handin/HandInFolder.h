@@ -51,6 +51,16 @@ using HandInStepHook = void (*)(HandInStep step, int file);
 HandInWritten WriteHandIn(const std::string& folder, const std::string& name,
                           const std::vector<HandInFile>& files, HandInStepHook hook = nullptr);
 
+// The folder as WriteHandIn finds it, for the teacher's tool to show.
+struct HandInFolderState {
+  HandInProblem problem = HandInProblem::None; // None, FolderMissing, NotTheFolder or Failed
+  int error = 0;
+  unsigned mode = 0; // with the file type bits
+  unsigned owner = 0, group = 0;
+  bool defaultAcl = false;
+};
+HandInFolderState InspectHandInFolder(const std::string& folder);
+
 // The mode the files get in the folder of `folderMode` and `folderGroup`.
 unsigned HandInFileMode(unsigned folderMode, unsigned folderGroup, bool defaultAcl);
 

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace kinetics {
 namespace {
 
@@ -67,6 +69,21 @@ std::optional<QString> LanguageSetting() {
   const std::optional<QString> code = SystemValue(LanguageKey);
   if (code && IsKnownLanguage(*code)) {
     return code;
+  }
+  return std::nullopt;
+}
+
+bool IsStorableHandInFolder(const QString& folder) {
+  const bool plain = std::none_of(folder.begin(), folder.end(), [](QChar c) {
+    return c == u'"' || c == u'\\' || c.category() == QChar::Other_Control;
+  });
+  return plain && (folder.isEmpty() || folder.startsWith(u'/'));
+}
+
+std::optional<QString> HandInFolderSetting() {
+  const std::optional<QString> folder = SystemValue(HandInFolderKey);
+  if (folder && !folder->isEmpty() && folder->startsWith(u'/')) {
+    return folder;
   }
   return std::nullopt;
 }

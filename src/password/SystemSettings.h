@@ -20,6 +20,9 @@ inline constexpr char AnswerPasswordKey[] = "AnswerPassword";
 inline constexpr char SelfCheckKey[] = "SelfCheck";
 // "en" or "ru".
 inline constexpr char LanguageKey[] = "Language";
+// The folder students hand their work in to, an absolute path; empty or
+// absent: no hand-in.
+inline constexpr char HandInFolderKey[] = "HandInFolder";
 
 // The system-wide settings file, <folder>/kinetics/kinetics.conf: the folder
 // is fixed when the program is built (CMake's sysconfdir + "/xdg"; /etc/xdg
@@ -53,5 +56,13 @@ bool IsKnownLanguage(const QString& code);
 // The language the computer's settings ask for, "en" or "ru" as written;
 // nullopt when the file or the key is missing or names no such language.
 std::optional<QString> LanguageSetting();
+
+// True for a value the tool may store as the hand-in folder: empty, or an
+// absolute path without quotes, backslashes or control characters.
+bool IsStorableHandInFolder(const QString& folder);
+
+// The hand-in folder SystemSettingsFile() names; nullopt when the file or the
+// key is missing or the value is empty or not an absolute path.
+std::optional<QString> HandInFolderSetting();
 
 } // namespace kinetics

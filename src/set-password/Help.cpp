@@ -63,12 +63,16 @@ QString OptionList() {
   --print-hash         print the settings line for the password, store nothing
   --hash HASH|-        store HASH, made by --print-hash, instead of a password
   --status             say what the program makes of the file: whether it is
-                       read, the password, the self-check, the language, and
-                       every line it cannot read; changes nothing
+                       read, the password, the self-check, the language, the
+                       hand-in folder with its owner, group and mode, and every
+                       line it cannot read; changes nothing
   --self-check on|off  switch the students' self-check of k and E on or off
                        (key SelfCheck); asks no password, keeps the rest
   --language en|ru     the program's language on this computer, English or
                        Russian (key Language); asks no password, keeps the rest
+  --hand-in FOLDER     the folder students hand their work in to, an absolute
+                       path (key HandInFolder; an empty FOLDER clears it);
+                       asks no password, keeps the rest
   -h, --help           show this help
 
 Exit status: 0 when the setting is stored (for --status: when the program

@@ -17,6 +17,7 @@ struct Valued {
   QString name;
   QStringList allowed; // empty: any value but the empty one
   QString missing;
+  bool (*accepts)(const QString&) = nullptr; // instead of `allowed`
 };
 
 const Valued& FileOption() {
@@ -34,6 +35,14 @@ const Valued& LanguageOption() {
                              ToolText::tr("--language needs en or ru")};
   return option;
 }
+const Valued& HandInOption() {
+  static const Valued option{QStringLiteral("hand-in"),
+                             {},
+                             ToolText::tr("--hand-in needs an absolute folder without quotes or "
+                                          "backslashes, or an empty value to clear it"),
+                             &IsStorableHandInFolder};
+  return option;
+}
 const Valued& HashOption() {
   static const Valued option{QStringLiteral("hash"),
                              {},
@@ -42,13 +51,14 @@ const Valued& HashOption() {
   return option;
 }
 QList<const Valued*> ValuedOptions() {
-  return {&FileOption(), &SelfCheckOption(), &LanguageOption(), &HashOption()};
+  return {&FileOption(), &SelfCheckOption(), &LanguageOption(), &HandInOption(), &HashOption()};
 }
 
 // Why --print-hash or --hash cannot go with another option given, if it cannot.
 std::optional<QString> HashClash(const Options& options) {
   const QString switchName = options.selfCheck  ? QStringLiteral("--self-check")
                              : options.language ? QStringLiteral("--language")
+                             : options.handIn   ? QStringLiteral("--hand-in")
                                                 : QString();
   if (options.printHash && (options.hash || options.file || !switchName.isEmpty())) {
     return ToolText::tr("--print-hash writes nothing; give it without %1")
@@ -117,6 +127,9 @@ std::variant<std::optional<QString>, QString> OneValue(const QCommandLineParser&
     return std::optional<QString>();
   }
   const bool wrong = std::any_of(values.begin(), values.end(), [&](const QString& value) {
+    if (option.accepts) {
+      return !option.accepts(value);
+    }
     return option.allowed.isEmpty() ? value.isEmpty() : !option.allowed.contains(value);
   });
   if (wrong) {
@@ -159,8 +172,9 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
   auto file = OneValue(parser, FileOption());
   auto selfCheck = OneValue(parser, SelfCheckOption());
   auto language = OneValue(parser, LanguageOption());
+  auto handIn = OneValue(parser, HandInOption());
   auto hash = OneValue(parser, HashOption());
-  for (const auto* value : {&file, &selfCheck, &language, &hash}) {
+  for (const auto* value : {&file, &selfCheck, &language, &handIn, &hash}) {
     if (const QString* wrong = std::get_if<QString>(value)) {
       return *wrong;
     }
@@ -170,10 +184,11 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
     options.selfCheck = *state == u"on";
   }
   options.language = std::get<std::optional<QString>>(language);
+  options.handIn = std::get<std::optional<QString>>(handIn);
   options.hash = std::get<std::optional<QString>>(hash);
   options.status = parser.isSet(status);
   if (options.status && (options.generate || options.selfCheck || options.language ||
-                         options.hash || options.printHash)) {
+                         options.handIn || options.hash || options.printHash)) {
     return ToolText::tr("--status changes nothing; give it alone, or with --file only");
   }
   if (options.generate && options.selfCheck) {
@@ -181,6 +196,9 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
   }
   if (options.generate && options.language) {
     return ToolText::tr("--language sets no password; give it without --generate");
+  }
+  if (options.generate && options.handIn) {
+    return ToolText::tr("--hand-in sets no password; give it without --generate");
   }
   if (const std::optional<QString> clash = HashClash(options)) {
     return *clash;
@@ -194,6 +212,7 @@ QString UsageText() {
                       "       kinetics-set-password --print-hash [--generate]\n"
                       "       kinetics-set-password [--file PATH] --self-check on|off\n"
                       "       kinetics-set-password [--file PATH] --language en|ru\n"
+                      "       kinetics-set-password [--file PATH] --hand-in FOLDER\n"
                       "       kinetics-set-password [--file PATH] --status\n"
                       "       kinetics-set-password --help\n");
 }

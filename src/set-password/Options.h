@@ -18,6 +18,7 @@ struct Options {
   bool generate = false;
   std::optional<bool> selfCheck;   // --self-check on|off
   std::optional<QString> language; // --language en|ru
+  std::optional<QString> handIn;   // --hand-in FOLDER; empty clears it
   bool printHash = false;          // --print-hash: the settings line, nothing written
   std::optional<QString> hash;     // --hash HASH, or "-" for one line of standard input
 };

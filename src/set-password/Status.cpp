@@ -6,7 +6,15 @@
 #include "password/SystemSettings.h"
 #include "password/ToolText.h"
 
+#include "handin/HandInFolder.h"
+#include "password/ErrnoText.h"
+
+#include <QFile>
 #include <QStringList>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -60,6 +68,63 @@ QString LanguageLine(const SettingsText& text) {
   return *value == u"en" ? ToolText::tr("Language: English.") : ToolText::tr("Language: Russian.");
 }
 
+QString UserName(unsigned uid) {
+  const passwd* user = ::getpwuid(uid);
+  return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+QString GroupName(unsigned gid) {
+  const group* found = ::getgrgid(gid);
+  return found ? QString::fromLocal8Bit(found->gr_name) : QString::number(gid);
+}
+
+// What a student, who is neither its owner nor in its group, may do there,
+// by the folder's mode.
+QString StudentLine(const HandInFolderState& folder) {
+  const bool creates = (folder.mode & S_IWOTH) != 0 && (folder.mode & S_IXOTH) != 0;
+  QString line = creates ? ToolText::tr("a student can create a file there")
+                         : ToolText::tr("a student cannot create a file there, unless an ACL or "
+                                        "the folder's group lets them");
+  if (creates && (folder.mode & S_ISVTX) == 0) {
+    line += ToolText::tr(", and, without the sticky bit, delete or rename another's");
+  }
+  if ((folder.mode & S_IROTH) != 0) {
+    line += ToolText::tr("; every user can list the names handed in");
+  }
+  return line + u'.';
+}
+
+QString HandInLine(const SettingsText& text) {
+  const std::optional<QString> value = text.Value(QString::fromLatin1(HandInFolderKey));
+  if (!value || value->isEmpty()) {
+    return ToolText::tr("Hand-in folder: none set; students cannot hand their work in.");
+  }
+  if (!value->startsWith(u'/')) {
+    return ToolText::tr("Hand-in folder: none, since %1 is not an absolute path.").arg(*value);
+  }
+  const HandInFolderState folder = InspectHandInFolder(QFile::encodeName(*value).toStdString());
+  switch (folder.problem) {
+  case HandInProblem::None:
+    break;
+  case HandInProblem::FolderMissing:
+    return ToolText::tr("Hand-in folder: %1, which does not exist.").arg(*value);
+  case HandInProblem::NotTheFolder:
+    return ToolText::tr("Hand-in folder: %1, which the program refuses: it or a folder above it "
+                        "is a symbolic link or not a folder.")
+        .arg(*value);
+  case HandInProblem::NoPermission:
+  case HandInProblem::ReadOnly:
+  case HandInProblem::DiskFull:
+  case HandInProblem::Failed:
+    return ToolText::tr("Hand-in folder: %1, which cannot be inspected: %2.")
+        .arg(*value, ErrnoText(folder.error));
+  }
+  return ToolText::tr("Hand-in folder: %1 (owner %2, group %3, mode %4%5); %6")
+      .arg(*value, UserName(folder.owner), GroupName(folder.group),
+           QStringLiteral("%1").arg(folder.mode & 07777, 4, 8, QLatin1Char('0')),
+           folder.defaultAcl ? ToolText::tr(", a default ACL") : QString(), StudentLine(folder));
+}
+
 } // namespace
 
 int ShowStatus(const QString& file) {
@@ -78,7 +143,8 @@ int ShowStatus(const QString& file) {
   }
   // The values only count when the program reads the file at all.
   if (readable) {
-    lines << PasswordLine(*read.text) << SelfCheckLine(*read.text) << LanguageLine(*read.text);
+    lines << PasswordLine(*read.text) << SelfCheckLine(*read.text) << LanguageLine(*read.text)
+          << HandInLine(*read.text);
   }
   if (read.text) {
     for (const UnreadableLine& line : read.text->Unreadable()) {

@@ -56,6 +56,9 @@ int StoreSwitches(const QString& file, const Options& options) {
   if (options.language) {
     settings << Setting(QString::fromLatin1(LanguageKey), *options.language);
   }
+  if (options.handIn) {
+    settings << Setting(QString::fromLatin1(HandInFolderKey), *options.handIn);
+  }
   if (auto problem = StoreSettings(file, settings)) {
     return Refuse(*problem);
   }
@@ -65,6 +68,11 @@ int StoreSwitches(const QString& file, const Options& options) {
   }
   if (options.language) {
     Say(stdout, ToolText::tr("Language set to %1 in %2\n").arg(*options.language, file));
+  }
+  if (options.handIn) {
+    Say(stdout, options.handIn->isEmpty()
+                    ? ToolText::tr("Hand-in folder cleared in %1\n").arg(file)
+                    : ToolText::tr("Hand-in folder set to %1 in %2\n").arg(*options.handIn, file));
   }
   return 0;
 }

@@ -122,24 +122,6 @@
         <translation>--language не задаёт пароль; укажите его без --generate</translation>
     </message>
     <message>
-        <source>Usage: kinetics-set-password [--file PATH] [--generate]
-       kinetics-set-password [--file PATH] --hash HASH|-
-       kinetics-set-password --print-hash [--generate]
-       kinetics-set-password [--file PATH] --self-check on|off
-       kinetics-set-password [--file PATH] --language en|ru
-       kinetics-set-password [--file PATH] --status
-       kinetics-set-password --help
-</source>
-        <translation>Использование: kinetics-set-password [--file ПУТЬ] [--generate]
-       kinetics-set-password [--file ПУТЬ] --hash ХЭШ|-
-       kinetics-set-password --print-hash [--generate]
-       kinetics-set-password [--file ПУТЬ] --self-check on|off
-       kinetics-set-password [--file ПУТЬ] --language en|ru
-       kinetics-set-password [--file ПУТЬ] --status
-       kinetics-set-password --help
-</translation>
-    </message>
-    <message>
         <source>Password: none set; the answer key stays locked.</source>
         <translation>Пароль: не задан; ответы закрыты.</translation>
     </message>
@@ -546,12 +528,16 @@ ACL), символическая ссылка, созданная другим �
   --print-hash         print the settings line for the password, store nothing
   --hash HASH|-        store HASH, made by --print-hash, instead of a password
   --status             say what the program makes of the file: whether it is
-                       read, the password, the self-check, the language, and
-                       every line it cannot read; changes nothing
+                       read, the password, the self-check, the language, the
+                       hand-in folder with its owner, group and mode, and every
+                       line it cannot read; changes nothing
   --self-check on|off  switch the students&apos; self-check of k and E on or off
                        (key SelfCheck); asks no password, keeps the rest
   --language en|ru     the program&apos;s language on this computer, English or
                        Russian (key Language); asks no password, keeps the rest
+  --hand-in FOLDER     the folder students hand their work in to, an absolute
+                       path (key HandInFolder; an empty FOLDER clears it);
+                       asks no password, keeps the rest
   -h, --help           show this help
 
 Exit status: 0 when the setting is stored (for --status: when the program
@@ -564,7 +550,8 @@ reads the file), 1 when it is refused or cannot be stored (or is not read),
   --print-hash         вывести строку настроек для пароля, ничего не сохраняя
   --hash ХЭШ|-         сохранить ХЭШ, полученный от --print-hash, вместо пароля
   --status             сказать, как программа понимает файл: читает ли она
-                       его, пароль, самопроверку, язык и каждую строку,
+                       его, пароль, самопроверку, язык, папку для сдачи работ
+                       с её владельцем, группой и правами и каждую строку,
                        которую прочитать не может; ничего не меняет
   --self-check on|off  включить или выключить самопроверку студентами k и E
                        (ключ SelfCheck); пароль не спрашивает, остальное
@@ -572,11 +559,98 @@ reads the file), 1 when it is refused or cannot be stored (or is not read),
   --language en|ru     язык программы на этом компьютере, английский или
                        русский (ключ Language); пароль не спрашивает,
                        остальное сохраняет
+  --hand-in ПАПКА      папка, в которую студенты сдают работы, абсолютный
+                       путь (ключ HandInFolder; пустая ПАПКА её убирает);
+                       пароль не спрашивает, остальное сохраняет
   -h, --help           показать эту справку
 
 Код выхода: 0, если настройка сохранена (для --status: если программа читает
 файл), 1, если она отклонена или не может быть сохранена (или файл не
 читается), 2 при неверном вызове.
+</translation>
+    </message>
+    <message>
+        <source>--hand-in needs an absolute folder without quotes or backslashes, or an empty value to clear it</source>
+        <translation>для --hand-in нужна абсолютная папка без кавычек и обратной косой черты или пустое значение, чтобы её убрать</translation>
+    </message>
+    <message>
+        <source>--hand-in sets no password; give it without --generate</source>
+        <translation>--hand-in не задаёт пароль; укажите его без --generate</translation>
+    </message>
+    <message>
+        <source>Usage: kinetics-set-password [--file PATH] [--generate]
+       kinetics-set-password [--file PATH] --hash HASH|-
+       kinetics-set-password --print-hash [--generate]
+       kinetics-set-password [--file PATH] --self-check on|off
+       kinetics-set-password [--file PATH] --language en|ru
+       kinetics-set-password [--file PATH] --hand-in FOLDER
+       kinetics-set-password [--file PATH] --status
+       kinetics-set-password --help
+</source>
+        <translation>Использование: kinetics-set-password [--file ПУТЬ] [--generate]
+       kinetics-set-password [--file ПУТЬ] --hash ХЭШ|-
+       kinetics-set-password --print-hash [--generate]
+       kinetics-set-password [--file ПУТЬ] --self-check on|off
+       kinetics-set-password [--file ПУТЬ] --language en|ru
+       kinetics-set-password [--file ПУТЬ] --hand-in ПАПКА
+       kinetics-set-password [--file ПУТЬ] --status
+       kinetics-set-password --help
+</translation>
+    </message>
+    <message>
+        <source>a student can create a file there</source>
+        <translation>студент может создать там файл</translation>
+    </message>
+    <message>
+        <source>a student cannot create a file there, unless an ACL or the folder&apos;s group lets them</source>
+        <translation>студент не может создать там файл, если этого не разрешают ACL или группа папки</translation>
+    </message>
+    <message>
+        <source>, and, without the sticky bit, delete or rename another&apos;s</source>
+        <translation>, а без бита sticky — и удалить или переименовать чужой</translation>
+    </message>
+    <message>
+        <source>; every user can list the names handed in</source>
+        <translation>; любой пользователь видит имена сданных файлов</translation>
+    </message>
+    <message>
+        <source>Hand-in folder: none set; students cannot hand their work in.</source>
+        <translation>Папка для сдачи работ: не задана; студенты не могут сдать работу.</translation>
+    </message>
+    <message>
+        <source>Hand-in folder: none, since %1 is not an absolute path.</source>
+        <translation>Папка для сдачи работ: нет, так как %1 — не абсолютный путь.</translation>
+    </message>
+    <message>
+        <source>Hand-in folder: %1, which does not exist.</source>
+        <translation>Папка для сдачи работ: %1, её не существует.</translation>
+    </message>
+    <message>
+        <source>Hand-in folder: %1, which the program refuses: it or a folder above it is a symbolic link or not a folder.</source>
+        <translation>Папка для сдачи работ: %1, программа её не примет: она или папка над ней — символическая ссылка или не папка.</translation>
+    </message>
+    <message>
+        <source>Hand-in folder: %1, which cannot be inspected: %2.</source>
+        <translation>Папка для сдачи работ: %1, её не удаётся проверить: %2.</translation>
+    </message>
+    <message>
+        <source>Hand-in folder: %1 (owner %2, group %3, mode %4%5); %6</source>
+        <translation>Папка для сдачи работ: %1 (владелец %2, группа %3, права %4%5); %6</translation>
+    </message>
+    <message>
+        <source>, a default ACL</source>
+        <translation>, ACL по умолчанию</translation>
+    </message>
+    <message>
+        <source>Hand-in folder cleared in %1
+</source>
+        <translation>Папка для сдачи работ убрана (файл %1)
+</translation>
+    </message>
+    <message>
+        <source>Hand-in folder set to %1 in %2
+</source>
+        <translation>Папка для сдачи работ: %1 (файл %2)
 </translation>
     </message>
 </context>

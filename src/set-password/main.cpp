@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   if (auto problem = kinetics::WriteProblem(file)) {
     return kinetics::Refuse(*problem);
   }
-  if (options.selfCheck || options.language) {
+  if (options.selfCheck || options.language || options.handIn) {
     return kinetics::StoreSwitches(file, options);
   }
   if (options.hash) {

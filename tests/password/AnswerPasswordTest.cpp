@@ -74,6 +74,8 @@ private slots:
   void selfCheck();
   void language_data();
   void language();
+  void handInFolder_data();
+  void handInFolder();
 
 private:
   void WriteSettings(const QByteArray& content);
@@ -471,6 +473,29 @@ void AnswerPasswordTest::language() {
     WriteSettings(system);
   }
   QCOMPARE(LanguageSetting().value_or(QString()), language);
+}
+
+void AnswerPasswordTest::handInFolder_data() {
+  QTest::addColumn<QByteArray>("system"); // empty: no system file
+  QTest::addColumn<QString>("folder");    // null: none
+
+  QTest::addRow("no file") << QByteArray() << QString();
+  QTest::addRow("set") << QByteArray("[General]\nHandInFolder=/srv/hand-in\n") << "/srv/hand-in";
+  QTest::addRow("quoted, with a comma")
+      << QByteArray("HandInFolder=\"/srv/Сдача, 10А\"\n") << "/srv/Сдача, 10А";
+  QTest::addRow("cleared") << QByteArray("HandInFolder=\n") << QString();
+  QTest::addRow("relative") << QByteArray("HandInFolder=hand-in\n") << QString();
+  QTest::addRow("in a file with a line it cannot read")
+      << QByteArray("HandInFolder=/srv/hand-in\njust words\n") << QString();
+}
+
+void AnswerPasswordTest::handInFolder() {
+  QFETCH(QByteArray, system);
+  QFETCH(QString, folder);
+  if (!system.isEmpty()) {
+    WriteSettings(system);
+  }
+  QCOMPARE(HandInFolderSetting().value_or(QString()), folder);
 }
 
 QTEST_GUILESS_MAIN(AnswerPasswordTest)

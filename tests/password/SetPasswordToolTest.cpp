@@ -323,6 +323,7 @@ private slots:
   void linkPlantedWhileThePasswordIsTyped();
   void switchesKeepThePassword_data();
   void switchesKeepThePassword();
+  void handInFolder();
   void echoAfterSignals_data();
   void echoAfterSignals();
 };
@@ -463,6 +464,33 @@ void SetPasswordToolTest::refuses_data() {
   QTest::addRow("--language with --generate")
       << QStringList{opt, file, QStringLiteral("--language=en"), QStringLiteral("--generate")}
       << none << QByteArray() << 2 << QStringLiteral("--language sets no password");
+  const QString handIn = QStringLiteral("--hand-in");
+  const QString needsFolder = QStringLiteral("--hand-in needs an absolute folder");
+  QTest::addRow("--hand-in relative") << QStringList{opt, file, handIn, QStringLiteral("srv/in")}
+                                      << none << QByteArray() << 2 << needsFolder;
+  QTest::addRow("--hand-in with a quote")
+      << QStringList{opt, file, handIn, QStringLiteral("/srv/\"in")} << none << QByteArray() << 2
+      << needsFolder;
+  QTest::addRow("--hand-in without a value")
+      << QStringList{opt, file, handIn} << none << QByteArray() << 2 << needsFolder;
+  QTest::addRow("--hand-in with --generate")
+      << QStringList{opt, file, handIn, QStringLiteral("/srv"), QStringLiteral("--generate")}
+      << none << QByteArray() << 2 << QStringLiteral("--hand-in sets no password");
+  QTest::addRow("--hand-in with --print-hash")
+      << QStringList{handIn, QStringLiteral("/srv"), QStringLiteral("--print-hash")} << none
+      << QByteArray() << 2
+      << QStringLiteral("--print-hash writes nothing; give it without --hand-in");
+  QTest::addRow("--hand-in with --hash")
+      << QStringList{opt,
+                     file,
+                     handIn,
+                     QStringLiteral("/srv"),
+                     QStringLiteral("--hash"),
+                     QStringLiteral("-")}
+      << none << QByteArray() << 2 << QStringLiteral("give it without --hand-in");
+  QTest::addRow("--hand-in with --status")
+      << QStringList{opt, file, handIn, QStringLiteral("/srv"), QStringLiteral("--status")} << none
+      << QByteArray() << 2 << QStringLiteral("--status changes nothing");
   const QString hash = QStringLiteral("--hash");
   QTest::addRow("--hash with other parameters, file kept")
       << QStringList{opt, file, hash,
@@ -1080,6 +1108,50 @@ void SetPasswordToolTest::switchesKeepThePassword() {
     QCOMPARE(Mode(file), 0644);
   }
   QVERIFY(VerifyPassword(StoredHash(file), Secret(QStringLiteral("73914682"))));
+}
+
+// Set, shown and cleared, together with the other switches and never with a
+// password asked.
+void SetPasswordToolTest::handInFolder() {
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("kinetics.conf"));
+  const QString folder = dir.filePath(QStringLiteral("Сдача 10А, 2027"));
+  QVERIFY(QDir().mkpath(folder));
+  QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 03733), 0);
+
+  Outcome outcome = RunTool({QStringLiteral("--file"), file, QStringLiteral("--hand-in"), folder,
+                             QStringLiteral("--self-check"), QStringLiteral("off")},
+                            {});
+  QCOMPARE(outcome.exitCode, 0);
+  QVERIFY(QString::fromLocal8Bit(outcome.out)
+              .contains(QStringLiteral("Hand-in folder set to %1 in %2\n").arg(folder, file)));
+  QCOMPARE(QSettings(file, QSettings::IniFormat).value("HandInFolder").toString(), folder);
+
+  outcome = RunTool({QStringLiteral("--status"), QStringLiteral("--file"), file}, {});
+  QString out = QString::fromLocal8Bit(outcome.out);
+  QVERIFY2(out.contains(QStringLiteral("Hand-in folder: %1 (owner ").arg(folder)), qPrintable(out));
+  QVERIFY2(out.contains(QStringLiteral("mode 3733); a student can create a file there.\n")),
+           qPrintable(out));
+
+  QVERIFY(QFile::link(folder, dir.filePath(QStringLiteral("link"))));
+  QCOMPARE(RunTool({QStringLiteral("--file"), file, QStringLiteral("--hand-in"),
+                    dir.filePath(QStringLiteral("link"))},
+                   {})
+               .exitCode,
+           0);
+  out = QString::fromLocal8Bit(
+      RunTool({QStringLiteral("--status"), QStringLiteral("--file"), file}, {}).out);
+  QVERIFY2(out.contains(QStringLiteral("which the program refuses")), qPrintable(out));
+
+  outcome = RunTool({QStringLiteral("--file"), file, QStringLiteral("--hand-in=")}, {});
+  QCOMPARE(outcome.exitCode, 0);
+  QCOMPARE(QString::fromLocal8Bit(outcome.out),
+           QStringLiteral("Hand-in folder cleared in %1\n").arg(file));
+  out = QString::fromLocal8Bit(
+      RunTool({QStringLiteral("--status"), QStringLiteral("--file"), file}, {}).out);
+  QVERIFY2(out.contains(QStringLiteral("Hand-in folder: none set")), qPrintable(out));
+  QVERIFY2(out.contains(QStringLiteral("Self-check: off.")), qPrintable(out));
 }
 
 namespace {
