@@ -163,6 +163,10 @@ void AnswerPasswordTest::verification_data() {
   QTest::addRow("hash too long") << m_hash + QString(200, u'A') << Password << false;
   QTest::addRow("NUL inside the hash")
       << m_hash + nul + QStringLiteral("junk") << Password << false;
+  const qsizetype saltAt = AcceptedHashPrefix().size();
+  QTest::addRow("a ! in the salt")
+      << QString(m_hash).replace(saltAt + 3, 1, u'!') << Password << false;
+  QTest::addRow("a ! in the hash") << m_hash.chopped(1) + u'!' << Password << false;
   QTest::addRow("argon2i hash") << HashWith(Password, crypto_pwhash_ALG_ARGON2I13,
                                             crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
                                             crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE)

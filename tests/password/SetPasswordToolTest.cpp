@@ -150,13 +150,32 @@ struct TerminalOutcome {
   bool echoRestored = false;
 };
 
+QByteArray g_fullFolder;
+
+// The child's descriptor `target` on a file system that is full: a small
+// tmpfs in the child's own mounts, filled to the last byte.
+bool OnFullDisk(int target) {
+  if (::mount("kinetics-test-full", g_fullFolder.constData(), "tmpfs", 0, "size=4k") != 0) {
+    return false;
+  }
+  const int fd = ::openat(AT_FDCWD, (g_fullFolder + "/out").constData(), O_WRONLY | O_CREAT, 0600);
+  if (fd < 0) {
+    return false;
+  }
+  static const char Page[4096] = {};
+  while (::write(fd, Page, sizeof Page) > 0) {
+  }
+  return ::dup2(fd, target) == target;
+}
+
 // How the tool's process is set up before it starts, in the forked child (so
 // with async-signal-safe calls only).
 enum class Setup {
   Plain,
   StandardErrorClosed,
-  NotRoot,       // as the user nobody, in a folder it may enter but not write
-  ReadOnlyMount, // the file's folder mounted read-only, in mounts of its own
+  StandardErrorFull, // on a full disk, in mounts of its own (g_fullFolder)
+  NotRoot,           // as the user nobody, in a folder it may enter but not write
+  ReadOnlyMount,     // the file's folder mounted read-only, in mounts of its own
 };
 
 // In the child: false when the condition cannot be had here.
@@ -169,6 +188,8 @@ bool Prepare(Setup setup, const char* folder) {
     return true;
   case Setup::StandardErrorClosed:
     return ::close(STDERR_FILENO) == 0;
+  case Setup::StandardErrorFull:
+    return ::geteuid() == 0 && OnFullDisk(STDERR_FILENO);
   case Setup::NotRoot: {
     return ::geteuid() == 0 && ::setgroups(0, nullptr) == 0 && ::setgid(OtherUser) == 0 &&
            ::setuid(OtherUser) == 0;
@@ -220,7 +241,8 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
     ::_exit(127);
   }
 
-  const bool promptsShown = setup != Setup::StandardErrorClosed;
+  const bool promptsShown =
+      setup != Setup::StandardErrorClosed && setup != Setup::StandardErrorFull;
   qsizetype typed = 0;
   int status = 0;
   bool ended = false;
@@ -522,6 +544,24 @@ void SetPasswordToolTest::refuses_data() {
   QTest::addRow("password as an argument, not repeated back")
       << QStringList{opt, file, QStringLiteral("73914682")} << none << QByteArray() << 2
       << QStringLiteral("never from the command line");
+  QTest::addRow("password after a short option, not repeated back")
+      << QStringList{opt, file, QStringLiteral("-p"), QStringLiteral("73914682")} << none
+      << QByteArray() << 2 << QStringLiteral("never from the command line");
+  QTest::addRow("value for --status, first")
+      << QStringList{QStringLiteral("--status=1"), opt, file} << none << QByteArray() << 2
+      << QStringLiteral("unknown option '--status=1'\nUsage:");
+  QTest::addRow("value for --status, last")
+      << QStringList{opt, file, QStringLiteral("--status=1")} << none << QByteArray() << 2
+      << QStringLiteral("unknown option '--status=1'\nUsage:");
+  // Well formed but for one character outside Base64.
+  const QString salt = QStringLiteral("c29tZXNhbHRzb21lc2FsdA");
+  const QString digest = QStringLiteral("iWh06vD8Fy27wf9npn6FXWiCX4K6pW6Ue1Bnzz07Z8A");
+  QTest::addRow("--hash with a ! in its salt")
+      << QStringList{opt, file, hash, AcceptedHashPrefix() + salt.chopped(1) + u'!' + u'$' + digest}
+      << none << QByteArray() << 1 << QStringLiteral("not an Argon2id hash");
+  QTest::addRow("--hash with a ! in its hash")
+      << QStringList{opt, file, hash, AcceptedHashPrefix() + salt + u'$' + digest.chopped(1) + u'!'}
+      << none << QByteArray() << 1 << QStringLiteral("not an Argon2id hash");
 }
 
 void SetPasswordToolTest::refuses() {
@@ -609,6 +649,9 @@ void SetPasswordToolTest::terminal_data() {
       << QStringLiteral("capitals, digits and symbols") << false;
   QTest::addRow("Ctrl+D at the first prompt") << QList<QByteArray>{"\x04"} << Setup::Plain << 1 << 0
                                               << QStringLiteral("the password is empty") << false;
+  QTest::addRow("too long, refused before the repeat")
+      << QList<QByteArray>{QByteArray(1100, '7') + '\n'} << Setup::Plain << 1 << 0
+      << QStringLiteral("password too long") << false;
   QTest::addRow("eight digits, set with a warning")
       << twice << Setup::Plain << 0 << 0
       << QStringLiteral("warning: this password is worth about 27 bits") << true;
@@ -618,6 +661,8 @@ void SetPasswordToolTest::terminal_data() {
   // Nowhere to show the prompts or the warning: the tool goes on without them.
   QTest::addRow("standard error closed")
       << twice << Setup::StandardErrorClosed << 0 << 0 << QStringLiteral("Password set in") << true;
+  QTest::addRow("standard error on a full disk")
+      << twice << Setup::StandardErrorFull << 0 << 0 << QStringLiteral("Password set in") << true;
   // Refused before the password is asked for, not after it was typed twice.
   QTest::addRow("not root, in root's folder") << QList<QByteArray>{} << Setup::NotRoot << 1 << 0
                                               << QStringLiteral("Permission denied") << false;
@@ -637,6 +682,8 @@ void SetPasswordToolTest::terminal() {
   const QString file = dir.filePath(QStringLiteral("kinetics.ini"));
   // Root's folder, which every user may enter.
   QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  g_fullFolder = QFile::encodeName(dir.filePath(QStringLiteral("full")));
+  QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("full"))));
 
   const TerminalOutcome outcome =
       RunOnTerminal({QStringLiteral("--file"), file}, entries, setup, dir.path());
@@ -653,7 +700,8 @@ void SetPasswordToolTest::terminal() {
     const QByteArray typed = entry.trimmed();
     QVERIFY2(typed.size() < 2 || !outcome.screen.contains(typed), qPrintable(screen));
   }
-  const bool promptsShown = setup != Setup::StandardErrorClosed && !entries.isEmpty();
+  const bool promptsShown = setup != Setup::StandardErrorClosed &&
+                            setup != Setup::StandardErrorFull && !entries.isEmpty();
   QCOMPARE(screen.contains(QStringLiteral("New password: ")), promptsShown);
   QCOMPARE(screen.contains(QStringLiteral("Repeat it: ")), promptsShown && entries.size() == 2);
   // Every message whole, to its last byte; the terminal shows LF as CR LF.
@@ -736,7 +784,8 @@ void SetPasswordToolTest::refusesHostileTargets() {
   }
   const QStringList before = Snapshot(dir.path(), SnapshotTimes::Left);
 
-  const Outcome outcome = RunTool({QStringLiteral("--file"), target}, "73914682\n");
+  // Nothing to read: only the check before the password can name the target.
+  const Outcome outcome = RunTool({QStringLiteral("--file"), target}, {});
 
   QCOMPARE(outcome.exitCode, 1);
   const QString err = QString::fromLocal8Bit(outcome.err);
@@ -857,26 +906,18 @@ void SetPasswordToolTest::printHashWritesNothingAndHashStoresIt() {
 
 // Where the full file system for the tool's output is mounted, set before the
 // child starts.
-QByteArray g_fullFolder;
-
-// The child's descriptor `target` on a file system that is full: a small
-// tmpfs in the child's own mounts, filled to the last byte.
-bool OnFullDisk(int target) {
-  if (::mount("kinetics-test-full", g_fullFolder.constData(), "tmpfs", 0, "size=4k") != 0) {
-    return false;
-  }
-  const int fd = ::openat(AT_FDCWD, (g_fullFolder + "/out").constData(), O_WRONLY | O_CREAT, 0600);
-  if (fd < 0) {
-    return false;
-  }
-  static const char Page[4096] = {};
-  while (::write(fd, Page, sizeof Page) > 0) {
-  }
-  return ::dup2(fd, target) == target;
-}
-
 // Standard output or error closed, or on a file system that is full.
 bool CloseStandardOutput() { return ::close(STDOUT_FILENO) == 0; }
+// A pipe whose reader has gone, with SIGPIPE's default action: writing to it
+// would end the tool unless the tool itself sets the signal aside.
+bool BrokenPipeStandardOutput() {
+  int ends[2];
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  return ::pipe(ends) == 0 && ::close(ends[0]) == 0 &&
+         ::dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO && ::close(ends[1]) == 0 &&
+         ::sigaction(SIGPIPE, &standard, nullptr) == 0;
+}
 bool FullStandardOutput() { return OnFullDisk(STDOUT_FILENO); }
 bool CloseStandardError() { return ::close(STDERR_FILENO) == 0; }
 bool FullStandardError() { return OnFullDisk(STDERR_FILENO); }
@@ -955,6 +996,8 @@ void SetPasswordToolTest::generateStoresNothingUnshown_data() {
       << ChildSetup(CloseStandardOutput) << QStringLiteral("standard output is closed");
   QTest::addRow("standard output on a full disk")
       << ChildSetup(FullStandardOutput) << QStringLiteral("No space left on device");
+  QTest::addRow("standard output a pipe whose reader has gone")
+      << ChildSetup(BrokenPipeStandardOutput) << QStringLiteral("Broken pipe");
 }
 
 // A password drawn but never shown would lock the computer for good.
@@ -981,7 +1024,9 @@ void SetPasswordToolTest::generateStoresNothingUnshown() {
 }
 
 void SetPasswordToolTest::status_data() {
-  QTest::addColumn<QByteArray>("content"); // HASH: a hash of 73914682; empty: no file
+  // HASH: a hash of 73914682, BADSALT and BADHASH the same with a ! in its
+  // salt or its hash; empty: no file
+  QTest::addColumn<QByteArray>("content");
   QTest::addColumn<int>("mode");
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QStringList>("said");
@@ -996,6 +1041,16 @@ void SetPasswordToolTest::status_data() {
       << 0644 << 0
       << QStringList{"The program reads it.", "Password: set, one the program accepts.",
                      "Self-check: on, since the value maybe means neither", "Language: English."};
+  QTest::addRow("only a language")
+      << QByteArray("[General]\nLanguage=en\n") << 0644 << 0
+      << QStringList{"The program reads it.\nPassword: none set; the answer key stays locked.\n"
+                     "Self-check: on (not set).\nLanguage: English.\n"};
+  QTest::addRow("a ! in the hash's salt")
+      << QByteArray("AnswerPassword=\"BADSALT\"\n") << 0644 << 0
+      << QStringList{"Password: set, but not one the program accepts"};
+  QTest::addRow("a ! in the hash itself")
+      << QByteArray("AnswerPassword=\"BADHASH\"\n") << 0644 << 0
+      << QStringList{"Password: set, but not one the program accepts"};
   QTest::addRow("a hash of another kind")
       << QByteArray("AnswerPassword=\"12345678\"\n") << 0644 << 0
       << QStringList{"Password: set, but not one the program accepts", "$argon2id$v=19$m="};
@@ -1023,8 +1078,13 @@ void SetPasswordToolTest::status() {
   if (!content.isEmpty()) {
     QFile settings(file);
     QVERIFY(settings.open(QIODevice::WriteOnly));
+    const QByteArray hash = HashPassword(Secret(QStringLiteral("73914682"))).c_str();
+    QByteArray badSalt = hash;
+    badSalt[AcceptedHashPrefix().size() + 3] = '!';
+    QByteArray badHash = hash;
+    badHash.back() = '!';
     settings.write(
-        content.replace("HASH", HashPassword(Secret(QStringLiteral("73914682"))).c_str()));
+        content.replace("BADSALT", badSalt).replace("BADHASH", badHash).replace("HASH", hash));
     settings.close();
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(mode)), 0);
   }
