@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndingCase{"fifth_reading", Ending::FifthReading, 5, true,
                                  TickStop::FullTable},
                       EndingCase{"time_limit", Ending::TimeLimit, 3, true, TickStop::TimeLimit},
+                      // One row short of full: the clock, not the table, ends it.
+                      EndingCase{"time_limit_with_four_readings", Ending::TimeLimit, 4, true,
+                                 TickStop::TimeLimit},
                       EndingCase{"reset", Ending::Reset, 2, false, TickStop::None},
                       EndingCase{"window_closed", Ending::WindowClosed, 1, false, TickStop::None}),
     CaseName());

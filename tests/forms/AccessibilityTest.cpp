@@ -180,6 +180,7 @@ private slots:
     lab.click("resetButton");
     QCOMPARE(news->news(), QStringLiteral("Таблица показаний очищена"));
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+    lab.takeReadings(4); // a row left empty: the time limit ends the run
     lab.tick(300);
     QCOMPARE(news->news(), QStringLiteral("Опыт закончен: прошло 300 c"));
   }

@@ -156,11 +156,20 @@ void RadioGroupTest::indexSetBeforeTheItemsWaitsForThem() {
 
   group.setItemIndex(2);
   QCOMPARE(group.itemIndex(), -1);
+  group.setItems({QStringLiteral("один")}); // still too few: it waits on
+  QCOMPARE(group.itemIndex(), -1);
   group.setItems(Orders);
 
   QCOMPARE(group.itemIndex(), 2);
   QVERIFY(item(group, 2)->isChecked());
   QCOMPARE(changed.count(), 1);
+
+  // Applied, it is forgotten: items that shrink and grow again bring no old choice back.
+  group.setItems({QStringLiteral("один")});
+  QCOMPARE(group.itemIndex(), -1);
+  group.setItems(Orders);
+  QCOMPARE(group.itemIndex(), -1);
+  QCOMPARE(changed.count(), 2);
 }
 
 void RadioGroupTest::buttonsAreSpreadEvenlyBelowTheCaption() {
