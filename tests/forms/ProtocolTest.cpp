@@ -243,16 +243,21 @@ class ProtocolTest : public QObject {
     return proposed;
   }
 
-private slots:
-  void initTestCase() {
+  // Names `folder` as the documents folder in the test's own user-dirs file.
+  static void nameDocuments(const QString& folder) {
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     QVERIFY2(!config.isEmpty(), "run through ctest, which gives each run folders of its own");
-    QVERIFY(documents.isValid());
     QFile dirs(QDir(QString::fromLocal8Bit(config)).filePath(QStringLiteral("user-dirs.dirs")));
     QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.path().toUtf8() + "\"\n");
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + folder.toUtf8() + "\"\n");
     dirs.close();
-    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents.path());
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), folder);
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(documents.isValid());
+    nameDocuments(documents.path());
   }
   void cleanup() {
     ForgetDialogWaits();
@@ -425,15 +430,17 @@ private slots:
     QTest::addColumn<int>("runs");
     QTest::addColumn<QPageSize::PageSizeId>("size");
     QTest::addColumn<bool>("beside");
-    QTest::addRow("1 run") << 1 << QPageSize::A4 << true;
-    QTest::addRow("5 runs") << 5 << QPageSize::A4 << true;
-    QTest::addRow("12 runs") << 12 << QPageSize::A4 << true;
-    QTest::addRow("5 runs on A5") << 5 << QPageSize::A5 << false;
+    QTest::addColumn<int>("mostPages"); // no block or row starts a page it does not need
+    QTest::addRow("1 run") << 1 << QPageSize::A4 << true << 1;
+    QTest::addRow("5 runs") << 5 << QPageSize::A4 << true << 2;
+    QTest::addRow("12 runs") << 12 << QPageSize::A4 << true << 5;
+    QTest::addRow("5 runs on A5") << 5 << QPageSize::A5 << false << 6;
   }
   void everyRunStaysWholeWithItsPlot() {
     QFETCH(int, runs);
     QFETCH(QPageSize::PageSizeId, size);
     QFETCH(bool, beside);
+    QFETCH(int, mostPages);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
       QSKIP("pdftotext (poppler-utils) is not installed");
     }
@@ -444,9 +451,34 @@ private slots:
     const std::vector<PdfWord> words = PdfWords(pdf);
     const int pages = PdfPages(pdf);
     qInfo("%d runs: %d pages", runs, pages);
+    QVERIFY2(pages <= mostPages, qPrintable(QString::number(pages)));
     for (int page = 1; page <= pages; ++page) {
       QVERIFY2(PageText(pdf, page).trimmed().endsWith(QString::number(page)),
                "numbered at its foot");
+      QRectF ink;
+      for (const PdfWord& word : words) {
+        if (word.page == page) {
+          ink |= word.box;
+        }
+      }
+      // The text reaches the margins (20 mm left, 15 mm elsewhere), within a
+      // millimetre, and never crosses them: the title and the first column at
+      // the top left, the page's number at the bottom right.
+      const QSizeF paper = QPageSize(size).size(QPageSize::Millimeter);
+      const QRectF margins(QPointF(20, 15), QPointF(paper.width() - 15, paper.height() - 15));
+      const QRectF text(ink.topLeft() / PointsPerMm, ink.size() / PointsPerMm);
+      const QString box = QStringLiteral("page %1: %2 to %3 mm across, %4 to %5 mm down")
+                              .arg(page)
+                              .arg(text.left())
+                              .arg(text.right())
+                              .arg(text.top())
+                              .arg(text.bottom());
+      QVERIFY2(text.left() >= margins.left() && text.left() < margins.left() + 1, qPrintable(box));
+      QVERIFY2(text.top() >= margins.top() && text.top() < margins.top() + 1, qPrintable(box));
+      QVERIFY2(text.right() <= margins.right() && text.right() > margins.right() - 1,
+               qPrintable(box));
+      QVERIFY2(text.bottom() <= margins.bottom() && text.bottom() > margins.bottom() - 1,
+               qPrintable(box));
     }
 
     for (const kinetics::RunEntry& run : core.log.Runs()) {
@@ -487,6 +519,28 @@ private slots:
     if (!QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) {
       QCOMPARE(PdfImageObjects(pdf), QStringList());
     }
+  }
+
+  // A table longer than a page fills the first one before a row goes on to
+  // the next: no row starts a page while it still fits.
+  void longTableFillsThePageBeforeItBreaks() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+    CoreSession core(5);
+    TakeRuns(core, 50);
+    const QString pdf = QDir(documents.path()).filePath(QStringLiteral("runs.pdf"));
+    QCOMPARE(SaveProtocolPdf(kinetics::MakeProtocol(core.log, "Сидорова", {}), pdf), QString());
+    // The page's body ends 10 mm above the bottom margin, where its number stands.
+    const double bodyEnd = 297 - 15 - 10;
+    double lowest = 0;
+    for (const PdfWord& word : PdfWords(pdf)) {
+      const double bottom = word.box.bottom() / PointsPerMm;
+      if (word.page == 1 && bottom < bodyEnd) {
+        lowest = std::max(lowest, bottom);
+      }
+    }
+    QVERIFY2(lowest > bodyEnd - 12, qPrintable(QString::number(lowest)));
   }
 
   // Each ended run gets its order and k to write in, each catalyst with two
@@ -622,6 +676,20 @@ private slots:
     QCOMPARE(going.readings.rows.size(), 3u); // the header and two readings
   }
 
+  // Without a documents folder the dialog opens in the home folder, not in
+  // whatever folder the program was started from.
+  void saveDialogOpensAtHomeWithoutDocuments() {
+    nameDocuments(QDir(documents.path()).filePath(QStringLiteral("gone")));
+    kinetics::LabSession fresh{1};
+    LabSession lab(fresh);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
+    lab.takeReadings(1);
+    const QString proposed = save(lab, QString());
+    nameDocuments(documents.path());
+    QVERIFY2(QDir::homePath() != QDir::currentPath(), "the test must tell the two apart");
+    QCOMPARE(QFileInfo(proposed).absolutePath(), QDir::homePath());
+  }
+
   void cancelledSaveLeavesNothing() {
     kinetics::LabSession fresh{1};
     LabSession lab(fresh);
@@ -655,13 +723,19 @@ private slots:
 
   void saveFailsWholly_data() {
     QTest::addColumn<QString>("folder");
-    QTest::addRow("missing folder") << "missing";
-    QTest::addRow("read-only folder") << "read-only";
+    QTest::addColumn<QString>("reason");
+    // Even root cannot open a file in a folder that is not there.
+    QTest::addRow("missing folder") << "missing"
+                                    << "No such file or directory";
+    QTest::addRow("read-only folder") << "read-only"
+                                      << "Permission denied";
     // The temporary file opens, its writing fails, so the commit fails.
-    QTest::addRow("write fails part-way") << "full";
+    QTest::addRow("write fails part-way") << "full"
+                                          << "File too large";
   }
   void saveFailsWholly() {
     QFETCH(QString, folder);
+    QFETCH(QString, reason);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString path = QDir(root.path()).filePath(folder + QStringLiteral("/protocol.pdf"));
@@ -685,7 +759,7 @@ private slots:
       }
       failure = SaveProtocolPdf(kinetics::MakeProtocol(log, "Сидорова", {}), path);
     }
-    QVERIFY(!failure.isEmpty());
+    QVERIFY2(failure.contains(reason), qPrintable(failure));
     QVERIFY(!QFile::exists(path));
     if (folder != QLatin1String("missing")) {
       QCOMPARE(Entries(QDir(root.path()).filePath(folder)), QStringList());

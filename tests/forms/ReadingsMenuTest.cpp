@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -397,11 +399,13 @@ private slots:
     QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
     qreal zoomFactor = 0;
     QStringList checked;
+    QSize previewSize;
     WhenShown<QInputDialog>([&](QInputDialog* ask) {
       label = ask->labelText();
       ask->setTextValue(QStringLiteral("Иванов Иван, гр. 101"));
       WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
         label += " | " + preview->windowTitle();
+        previewSize = preview->size();
         const auto* pages = preview->findChild<QPrintPreviewWidget*>();
         zoom = pages->zoomMode();
         zoomFactor = pages->zoomFactor();
@@ -422,6 +426,9 @@ private slots:
     QVERIFY2(checked.contains(QStringLiteral("Fit width")), qPrintable(checked.join(", ")));
     // On the test's 800 × 800 screen: the plots' 8-point labels 8 pixels high.
     QVERIFY2(zoomFactor >= 0.75, qPrintable(QString::number(zoomFactor)));
+    // Nine tenths of the screen each way (under the cap of 900 pixels wide).
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(800, 800));
+    QCOMPARE(previewSize, QSize(720, 720));
     QCOMPARE(log.Student(), "Иванов Иван, гр. 101");
 
     // Asked once a session: the second time goes straight to the preview.
