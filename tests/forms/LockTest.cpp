@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,40 @@ void WhenModalOpens(std::function<void(QWidget&)> act) {
   });
 }
 
+// What a screen reader would be told of text boxes, recorded while a test
+// asks for it: installed before the first password box, the recorder is the
+// handler that the boxes' filter passes on to.
+bool g_recording = false;
+QList<QPair<const QObject*, QString>> g_news; // the box, what it was told
+
+void RecordNews(QAccessibleEvent* event) {
+  if (!g_recording) {
+    return;
+  }
+  QString news;
+  if (event->type() == QAccessible::TextInserted) {
+    news = "inserted " + static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+  } else if (event->type() == QAccessible::TextRemoved) {
+    news = "removed " + static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+  } else if (event->type() == QAccessible::TextUpdated) {
+    const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+    news = "updated " + updated->textRemoved() + " to " + updated->textInserted();
+  } else {
+    news = QString::number(event->type());
+  }
+  g_news.append({event->object(), news});
+}
+
+QStringList NewsOf(const QObject* box) {
+  QStringList news;
+  for (const auto& [object, text] : std::as_const(g_news)) {
+    if (object == box) {
+      news << text;
+    }
+  }
+  return news;
+}
+
 } // namespace
 
 class LockTest : public QObject {
@@ -89,6 +124,7 @@ private slots:
   void initTestCase() {
     QVERIFY(settingsDir.isValid());
     kinetics::UseSystemSettingsFolder(settingsDir.path());
+    QAccessible::installUpdateHandler(RecordNews);
   }
 
   void init() {
@@ -171,6 +207,33 @@ private slots:
     QCOMPARE(box()->text(), QStringLiteral("ABCПРИ1"));
     QCOMPARE(box()->echoMode(), QLineEdit::Password);
     QCOMPARE(box()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), int('*'));
+  }
+
+  // A screen reader hears a star for each character of the password box and
+  // nothing when a letter becomes a capital; a plain text box's news passes
+  // as it is, once. The filter is handed each event as Qt would hand it.
+  void screenReadersHearOnlyStarsOfThePassword() {
+    const QAccessible::UpdateHandler filter = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(filter);
+    QVERIFY(filter != nullptr && filter != RecordNews);
+    QLineEdit plain;
+    g_news.clear();
+    g_recording = true;
+    QAccessibleTextInsertEvent typed(&plain, 0, QStringLiteral("a"));
+    filter(&typed);
+    QAccessibleTextUpdateEvent upper(&plain, 0, QStringLiteral("a"), QStringLiteral("A"));
+    filter(&upper);
+    QAccessibleTextInsertEvent secret(box(), 0, QStringLiteral("ab"));
+    filter(&secret);
+    QAccessibleTextUpdateEvent capitals(box(), 0, QStringLiteral("ab"), QStringLiteral("AB"));
+    filter(&capitals);
+    QAccessibleTextUpdateEvent replaced(box(), 0, QStringLiteral("AB"), QStringLiteral("C"));
+    filter(&replaced);
+    QAccessibleTextRemoveEvent removed(box(), 0, QStringLiteral("C"));
+    filter(&removed);
+    g_recording = false;
+    QCOMPARE(NewsOf(&plain), (QStringList{"inserted a", "updated a to A"}));
+    QCOMPARE(NewsOf(box()), (QStringList{"inserted **", "updated ** to *", "removed *"}));
   }
 
   void reopeningKeepsWhatWasTyped() {
