@@ -583,7 +583,7 @@
     </message>
 </context>
 <context>
-    <name>PlotView</name>
+    <name>PlotWidget</name>
     <message>
         <source>График</source>
         <translation>Plot</translation>

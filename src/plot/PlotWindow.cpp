@@ -11,7 +11,7 @@
 #include "widgets/ClassicLook.h"
 #include "widgets/CoreText.h"
 #include "widgets/PlotTexts.h"
-#include "widgets/PlotView.h"
+#include "widgets/PlotWidget.h"
 
 PlotWindow::PlotWindow(std::vector<kinetics::PlotSeries> series, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::PlotWindow>()) {
@@ -24,15 +24,15 @@ PlotWindow::PlotWindow(std::vector<kinetics::PlotSeries> series, QWidget* parent
   ui->logarithmView->setText(PlotTexts::ViewTitle(kinetics::PlotView::LogConcentration));
   ui->reciprocalView->setText(PlotTexts::ViewTitle(kinetics::PlotView::ReciprocalConcentration));
   ui->concentrationView->setChecked(true);
-  ui->plotView->setView(kinetics::PlotView::Concentration);
+  ui->plotWidget->setView(kinetics::PlotView::Concentration);
   setWindowTitle(titleFor(series));
-  ui->plotView->setSeries(std::move(series));
+  ui->plotWidget->setSeries(std::move(series));
 
   for (QRadioButton* view : {ui->concentrationView, ui->logarithmView, ui->reciprocalView}) {
     connect(view, &QRadioButton::toggled, this, &PlotWindow::chooseView);
   }
   connect(ui->copyButton, &QPushButton::clicked, this, &PlotWindow::copyPicture);
-  connect(ui->ListenButton, &QPushButton::clicked, ui->plotView, &PlotView::toggleSweep);
+  connect(ui->listenButton, &QPushButton::clicked, ui->plotWidget, &PlotWidget::toggleSweep);
   connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -57,16 +57,16 @@ void PlotWindow::chooseView(bool checked) {
     return;
   }
   if (ui->logarithmView->isChecked()) {
-    ui->plotView->setView(kinetics::PlotView::LogConcentration);
+    ui->plotWidget->setView(kinetics::PlotView::LogConcentration);
   } else if (ui->reciprocalView->isChecked()) {
-    ui->plotView->setView(kinetics::PlotView::ReciprocalConcentration);
+    ui->plotWidget->setView(kinetics::PlotView::ReciprocalConcentration);
   } else {
-    ui->plotView->setView(kinetics::PlotView::Concentration);
+    ui->plotWidget->setView(kinetics::PlotView::Concentration);
   }
 }
 
 void PlotWindow::copyPicture() {
-  const PlotView& plot = *ui->plotView;
+  const PlotWidget& plot = *ui->plotWidget;
   QGuiApplication::clipboard()->setImage(
       RenderPlot(plot.size(), plot.font(), plot.plot(), plot.series()));
 }

@@ -18,7 +18,7 @@
 
 #include "protocol/ProtocolTexts.h"
 #include "shared/PlainMessage.h"
-#include "widgets/PlotView.h"
+#include "widgets/PlotWidget.h"
 
 namespace {
 

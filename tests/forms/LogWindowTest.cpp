@@ -160,7 +160,7 @@ private slots:
     const auto plotted = [&] {
       QString description;
       WhenShown<QDialog>([&](QDialog* dialog) {
-        description = Control<QWidget>(*dialog, "plotView")->accessibleDescription();
+        description = Control<QWidget>(*dialog, "plotWidget")->accessibleDescription();
         dialog->reject();
       });
       QTest::mouseClick(plot, Qt::LeftButton);

@@ -16,7 +16,7 @@
 #include "experiment/NumberText.h"
 #include "modules/SoundOutput.h"
 #include "plot/PlotWindow.h"
-#include "widgets/PlotView.h"
+#include "widgets/PlotWidget.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct OpenPlotWindow {
 
   template <class Widget> Widget* control(const char* name) { return Control<Widget>(form, name); }
   QRadioButton* radio(const char* name) { return control<QRadioButton>(name); }
-  PlotView* plot() { return control<PlotView>("plotView"); }
+  PlotWidget* plot() { return control<PlotWidget>("plotWidget"); }
   QString description() { return plot()->accessibleDescription(); }
 };
 
@@ -145,7 +145,7 @@ private slots:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList({"plotView", "ListenButton", "copyButton", "closeButton",
+    QCOMPARE(order, QStringList({"plotWidget", "listenButton", "copyButton", "closeButton",
                                  "logarithmView"}));
   }
 
@@ -162,7 +162,7 @@ private slots:
     } sound;
     OpenPlotWindow window;
     window.plot()->setSoundOutput(&sound);
-    auto* listen = window.control<QPushButton>("ListenButton");
+    auto* listen = window.control<QPushButton>("listenButton");
     QCOMPARE(listen->text(), QStringLiteral("Прослушать"));
     QTest::mouseClick(listen, Qt::LeftButton);
     QVERIFY(sound.on);
@@ -178,7 +178,7 @@ private slots:
     const QImage copied = QGuiApplication::clipboard()->image();
     QVERIFY(!copied.isNull());
     QCOMPARE(copied.size(), window.plot()->size());
-    const PlotView& plot = *window.plot();
+    const PlotWidget& plot = *window.plot();
     const QImage expected = RenderPlot(plot.size(), plot.font(), plot.plot(), plot.series());
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
              expected.convertToFormat(QImage::Format_RGB32));

@@ -207,7 +207,7 @@ private slots:
     WhenShown<QDialog>([&](QDialog* dialog) {
       shownTitle = dialog->windowTitle();
       description =
-          dialog->findChild<QWidget*>(QStringLiteral("plotView"))->accessibleDescription();
+          dialog->findChild<QWidget*>(QStringLiteral("plotWidget"))->accessibleDescription();
       dialog->reject();
     });
     QTest::keySequence(&lab->form, QKeySequence(Qt::CTRL | Qt::Key_G));

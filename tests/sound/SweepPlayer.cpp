@@ -13,7 +13,7 @@
 #include "experiment/ToneSweep.h"
 #include "modules/ProgramSound.h"
 #include "widgets/Announcer.h"
-#include "widgets/PlotView.h"
+#include "widgets/PlotWidget.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   for (const int t : {15, 30, 45, 60, 75}) {
     run.points.push_back({t, std::exp(-0.01 * t), {}});
   }
-  PlotView plot;
+  PlotWidget plot;
   plot.setSeries({run});
   plot.setView(kinetics::PlotView::LogConcentration);
   for (const kinetics::Tone& tone : kinetics::PlanTones(plot.view(), run)) {

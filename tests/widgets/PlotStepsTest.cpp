@@ -7,7 +7,7 @@
 #include "experiment/ToneSweep.h"
 #include "modules/SoundOutput.h"
 #include "widgets/Announcer.h"
-#include "widgets/PlotView.h"
+#include "widgets/PlotWidget.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ private slots:
     QFETCH(kinetics::PlotView, view);
     QFETCH(QList<int>, keys);
     QFETCH(QStringList, spoken);
-    PlotView plot;
+    PlotWidget plot;
     plot.setSeries(TwoRuns());
     plot.setView(view);
     QStringList heard;
@@ -99,7 +99,7 @@ private slots:
   }
 
   void viewChangeKeepsThePoint() {
-    PlotView plot;
+    PlotWidget plot;
     plot.setSeries(TwoRuns());
     QTest::keyClick(&plot, Qt::Key_Right);
     QTest::keyClick(&plot, Qt::Key_Down);
@@ -119,7 +119,7 @@ private slots:
   }
 
   void focusedPointIsMarked() {
-    PlotView plot;
+    PlotWidget plot;
     plot.resize(420, 300);
     plot.setSeries(TwoRuns());
     const QImage before = plot.grab().toImage();
@@ -142,7 +142,7 @@ private slots:
 
   void pPlaysTheFocusedRunAndStops() {
     FakeSound sound;
-    PlotView plot;
+    PlotWidget plot;
     plot.setSoundOutput(&sound);
     plot.setSeries(TwoRuns());
     plot.setView(kinetics::PlotView::LogConcentration);
@@ -180,7 +180,7 @@ private slots:
     QFETCH(QString, spoken);
     FakeSound sound;
     sound.answer = outcome;
-    PlotView plot;
+    PlotWidget plot;
     plot.setSoundOutput(&sound);
     plot.setSeries(TwoRuns());
     QTest::keyClick(&plot, Qt::Key_P);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "widgets/PlotView.h"
+#include "widgets/PlotWidget.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -263,8 +263,8 @@ QImage RenderPlot(const QSize& size, const QFont& font, const kinetics::Plot& pl
 namespace {
 
 QAccessibleInterface* plotAccessibleFactory(const QString& className, QObject* object) {
-  auto* plot = qobject_cast<PlotView*>(object);
-  if (plot && className == QLatin1String(PlotView::staticMetaObject.className())) {
+  auto* plot = qobject_cast<PlotWidget*>(object);
+  if (plot && className == QLatin1String(PlotWidget::staticMetaObject.className())) {
     return new QAccessibleWidget(plot, QAccessible::Chart);
   }
   return nullptr;
@@ -274,7 +274,7 @@ constexpr int SweepSampleRate = 48000;
 
 } // namespace
 
-PlotView::PlotView(QWidget* parent) : QWidget(parent), m_announcer(new Announcer(this)) {
+PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent), m_announcer(new Announcer(this)) {
   // Installed by the first plot, so that no form has to remember it.
   [[maybe_unused]] static const bool accessibilityInstalled = [] {
     QAccessible::installFactory(plotAccessibleFactory);
@@ -289,32 +289,32 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent), m_announcer(new Announcer
 }
 
 // A sweep ends with its plot's window.
-PlotView::~PlotView() {
+PlotWidget::~PlotWidget() {
   if (sweepPlaying()) {
     m_sound->stop();
   }
 }
 
-void PlotView::setSeries(std::vector<kinetics::PlotSeries> series) {
+void PlotWidget::setSeries(std::vector<kinetics::PlotSeries> series) {
   m_series = std::move(series);
   m_walk.reset();
   rebuild();
 }
 
-void PlotView::setView(kinetics::PlotView view) {
+void PlotWidget::setView(kinetics::PlotView view) {
   m_plot.view = view;
   rebuild();
 }
 
-QSize PlotView::sizeHint() const { return QSize(420, 300); }
+QSize PlotWidget::sizeHint() const { return QSize(420, 300); }
 
-void PlotView::rebuild() {
+void PlotWidget::rebuild() {
   m_plot = kinetics::BuildPlot(m_plot.view, m_series);
   setAccessibleDescription(PlotTexts::Description(m_plot, m_series));
   update();
 }
 
-void PlotView::paintEvent(QPaintEvent*) {
+void PlotWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
   const QRect inside = rect().adjusted(1, 1, -1, -1);
@@ -346,7 +346,7 @@ void PlotView::paintEvent(QPaintEvent*) {
   }
 }
 
-void PlotView::keyPressEvent(QKeyEvent* event) {
+void PlotWidget::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
   case Qt::Key_Right:
     step(kinetics::PlotStep::Next);
@@ -385,7 +385,7 @@ void PlotView::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void PlotView::step(kinetics::PlotStep step) {
+void PlotWidget::step(kinetics::PlotStep step) {
   const kinetics::PlotStepOutcome outcome = m_walk.step(m_series, m_plot.view, step);
   if (outcome.focus) {
     m_announcer->announce(PlotTexts::StepText(*outcome.focus, m_series[outcome.focus->run],
@@ -394,9 +394,9 @@ void PlotView::step(kinetics::PlotStep step) {
   update();
 }
 
-bool PlotView::sweepPlaying() const { return m_sound && m_sound->playing(); }
+bool PlotWidget::sweepPlaying() const { return m_sound && m_sound->playing(); }
 
-void PlotView::toggleSweep() {
+void PlotWidget::toggleSweep() {
   if (sweepPlaying()) {
     m_sound->stop();
     return;

@@ -22,12 +22,12 @@ class Announcer;
 // description, and steps through the points by keyboard, each step spoken
 // (Right, Left, Home, End within a run, Up and Down between runs), and hears
 // the focused run's view as a sweep of tones (P, and P or Escape to stop).
-class PlotView : public QWidget {
+class PlotWidget : public QWidget {
   Q_OBJECT
 
 public:
-  explicit PlotView(QWidget* parent = nullptr);
-  ~PlotView() override;
+  explicit PlotWidget(QWidget* parent = nullptr);
+  ~PlotWidget() override;
 
   void setSeries(std::vector<kinetics::PlotSeries> series);
   void setView(kinetics::PlotView view);

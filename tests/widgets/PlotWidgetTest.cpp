@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "widgets/PlotView.h"
+#include "widgets/PlotWidget.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -51,7 +51,7 @@ QPoint At(const Painted& painted, kinetics::PlotCoordinate data) {
 
 } // namespace
 
-class PlotViewTest : public QObject {
+class PlotWidgetTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -103,7 +103,7 @@ private slots:
   }
 
   void widgetFollowsItsViewAndTellsItAll() {
-    PlotView plot;
+    PlotWidget plot;
     plot.resize(420, 300);
     plot.setSeries(TwoRuns());
     QCOMPARE(plot.view(), kinetics::PlotView::Concentration);
@@ -122,5 +122,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(PlotViewTest)
-#include "PlotViewTest.moc"
+QTEST_MAIN(PlotWidgetTest)
+#include "PlotWidgetTest.moc"
