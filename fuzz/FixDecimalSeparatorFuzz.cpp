@@ -9,7 +9,6 @@
 #include "FuzzCheck.h"
 
 #include "experiment/NumberText.h"
-#include "experiment/UUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) {

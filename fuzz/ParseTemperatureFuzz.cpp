@@ -16,7 +16,6 @@
 #include "FuzzCheck.h"
 
 #include "experiment/NumberText.h"
-#include "experiment/UUtils.h"
 
 namespace {
 

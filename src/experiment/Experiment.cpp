@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "experiment/NumberText.h"
-#include "experiment/UUtils.h"
 
 namespace kinetics {
 
@@ -18,16 +17,16 @@ double RateConstantAt(double activationEnergy, double temperature) {
 
 // Order 0 (before any start) has no law: the concentration stays as it is.
 double ConcentrationAt(const ExperimentState& state) {
-  const long double k = state.RateConstant;
-  const long double t = state.ElapsedSeconds;
+  const long double k = state.rateConstant;
+  const long double t = state.elapsedSeconds;
   const long double c0 = InitialConcentration;
-  switch (state.ReactionOrder) {
+  switch (state.reactionOrder) {
   case 1:
     return static_cast<double>(std::exp(-k * t) * c0);
   case 2:
     return static_cast<double>(1.0L / (1.0L / c0 + k * t));
   default:
-    return state.Concentration;
+    return state.concentration;
   }
 }
 
@@ -43,19 +42,19 @@ StartResult StartRun(ExperimentState& state, Catalyst catalyst, Order order,
   if (catalyst == Catalyst::NotChosen) {
     return {StartOutcome::RefusedNoCatalyst, {}, {}};
   }
-  state.ActivationEnergy = ActivationEnergyOf(catalyst);
-  state.ReactionOrder = order == Order::Random
+  state.activationEnergy = ActivationEnergyOf(catalyst);
+  state.reactionOrder = order == Order::Random
                             ? 1 + std::uniform_int_distribution<std::int32_t>(0, 1)(random)
                             : ReactionOrderOf(order);
 
   std::string repaired = FixDecimalSeparator(temperatureText);
   const std::optional<double> temperature = ParseTemperature(repaired);
-  state.Temperature = temperature.value_or(FallbackTemperature);
+  state.temperature = temperature.value_or(FallbackTemperature);
 
-  state.NextRow = 1;
-  state.RateConstant = RateConstantAt(state.ActivationEnergy, state.Temperature);
-  state.ElapsedSeconds = 0;
-  state.Concentration = ConcentrationAt(state);
+  state.nextRow = 1;
+  state.rateConstant = RateConstantAt(state.activationEnergy, state.temperature);
+  state.elapsedSeconds = 0;
+  state.concentration = ConcentrationAt(state);
 
   std::string shown = temperature ? repaired : std::string(FallbackTemperatureText);
   return {temperature ? StartOutcome::Started : StartOutcome::StartedAtFallbackTemperature,
@@ -68,24 +67,24 @@ StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
 }
 
 void ResetRun(ExperimentState& state) {
-  state.NextRow = 1;
-  state.ElapsedSeconds = 0;
+  state.nextRow = 1;
+  state.elapsedSeconds = 0;
 }
 
 bool TickRun(ExperimentState& state) {
-  ++state.ElapsedSeconds;
-  state.Concentration = ConcentrationAt(state);
-  return state.ElapsedSeconds >= TimeLimitSeconds || state.NextRow > ReadingRows;
+  ++state.elapsedSeconds;
+  state.concentration = ConcentrationAt(state);
+  return state.elapsedSeconds >= TimeLimitSeconds || state.nextRow > ReadingRows;
 }
 
 RecordResult RecordReading(ExperimentState& state) {
-  const bool rowInTable = state.NextRow >= 1 && state.NextRow <= ReadingRows;
-  if (!rowInTable || state.ElapsedSeconds >= TimeLimitSeconds) {
+  const bool rowInTable = state.nextRow >= 1 && state.nextRow <= ReadingRows;
+  if (!rowInTable || state.elapsedSeconds >= TimeLimitSeconds) {
     return {RecordOutcome::Refused, 0, {}, {}};
   }
-  const int row = state.NextRow++;
-  return {state.NextRow > ReadingRows ? RecordOutcome::Full : RecordOutcome::Recorded, row,
-          FormatSeconds(state.ElapsedSeconds), FormatConcentration(state.Concentration)};
+  const int row = state.nextRow++;
+  return {state.nextRow > ReadingRows ? RecordOutcome::Full : RecordOutcome::Recorded, row,
+          FormatSeconds(state.elapsedSeconds), FormatConcentration(state.concentration)};
 }
 
 } // namespace kinetics

@@ -9,19 +9,19 @@
 //
 // Rate constant, the Arrhenius law:
 //   k = A · exp(−E / (R · T))
-//     k  RateConstant          1/s for the first order, l/(mol·s) for the second
+//     k  rateConstant          1/s for the first order, l/(mol·s) for the second
 //     A  PreExponentialFactor  8.91, in k's unit
-//     E  ActivationEnergy      J/mol: ActivationEnergyWithoutCatalyst (20000)
+//     E  activationEnergy      J/mol: ActivationEnergyWithoutCatalyst (20000)
 //                              or ActivationEnergyWithCatalyst (16000)
 //     R  GasConstant           8.31 J/(mol·K), as the model rounds it
-//     T  Temperature           K
+//     T  temperature           K
 //
-// Concentration at the simulated time t, by the order n = ReactionOrder:
+// Concentration at the simulated time t, by the order n = reactionOrder:
 //   n = 1   C(t) = exp(−k · t) · C0
 //   n = 2   C(t) = 1 / (1/C0 + k · t)
-//     C   Concentration         mol/l
+//     C   concentration         mol/l
 //     C0  InitialConcentration  1 mol/l
-//     t   ElapsedSeconds        s since the start, one per tick
+//     t   elapsedSeconds        s since the start, one per tick
 
 #include <cstdint>
 #include <random>
@@ -52,13 +52,13 @@ inline constexpr std::int32_t ReadingRows = 5;
 
 // One record for the whole run of the program, shared by every lab work window.
 struct ExperimentState {
-  std::int32_t ReactionOrder = 0; // 1 or 2 once started; 0 before the first start
-  std::int32_t NextRow = 0;       // table row for the next reading, 1..5; 6: full
-  std::int32_t ElapsedSeconds = 0;
-  double Concentration = 0.0;
-  double RateConstant = 0.0;
-  double Temperature = 0.0;
-  double ActivationEnergy = 0.0;
+  std::int32_t reactionOrder = 0; // 1 or 2 once started; 0 before the first start
+  std::int32_t nextRow = 0;       // table row for the next reading, 1..5; 6: full
+  std::int32_t elapsedSeconds = 0;
+  double concentration = 0.0;
+  double rateConstant = 0.0;
+  double temperature = 0.0;
+  double activationEnergy = 0.0;
 };
 
 enum class StartOutcome { RefusedNoCatalyst, Started, StartedAtFallbackTemperature };
@@ -97,7 +97,7 @@ struct RecordResult {
   std::string timeText, concentrationText;
 };
 
-// Takes a reading into row NextRow. Refused once the table is full or the
+// Takes a reading into row nextRow. Refused once the table is full or the
 // time limit is reached; never writes outside rows 1..5.
 RecordResult RecordReading(ExperimentState& state);
 

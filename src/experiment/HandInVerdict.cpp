@@ -62,7 +62,7 @@ bool ReadingsFollowModel(const std::vector<LoggedReading>& readings,
   if (!state || readings.size() > static_cast<std::size_t>(ReadingRows)) {
     return false;
   }
-  const double atStart = state->Concentration;
+  const double atStart = state->concentration;
   int last = 0;
   for (const LoggedReading& reading : readings) {
     if (reading.seconds < last || reading.seconds >= TimeLimitSeconds ||
@@ -71,14 +71,14 @@ bool ReadingsFollowModel(const std::vector<LoggedReading>& readings,
     }
     last = reading.seconds;
     if (reading.seconds == 0) {
-      state->Concentration = atStart;
+      state->concentration = atStart;
     } else {
-      state->ElapsedSeconds = reading.seconds - 1;
+      state->elapsedSeconds = reading.seconds - 1;
       TickRun(*state);
     }
     if (WithFullStop(reading.concentrationText) !=
-            WithFullStop(FormatConcentration(state->Concentration)) ||
-        !SameValue(reading.concentration, state->Concentration)) {
+            WithFullStop(FormatConcentration(state->concentration)) ||
+        !SameValue(reading.concentration, state->concentration)) {
       return false;
     }
   }
@@ -107,7 +107,7 @@ HandInVerdict JudgeHandIn(const HandInRecord& record) {
     }
     if (const std::optional<ExperimentState> state =
             ModelStart(run.temperatureText, run.catalyst, 1)) {
-      judged.trueRateConstant = state->RateConstant;
+      judged.trueRateConstant = state->rateConstant;
     }
     const auto answer =
         std::find_if(record.answers.runs.begin(), record.answers.runs.end(),

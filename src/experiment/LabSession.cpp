@@ -16,18 +16,18 @@ StartResult LabSession::Start(Catalyst catalyst, Order order, std::string_view t
 
 TickResult LabSession::Tick() {
   if (!TickRun(m_state)) {
-    return {TickStop::None, m_state.ElapsedSeconds};
+    return {TickStop::None, m_state.elapsedSeconds};
   }
-  m_log.EndRun(RunEnd::TimeLimit);
-  const bool full = m_state.NextRow > ReadingRows;
-  return {full ? TickStop::FullTable : TickStop::TimeLimit, m_state.ElapsedSeconds};
+  m_log.EndRun(RunEnd::Finished);
+  const bool full = m_state.nextRow > ReadingRows;
+  return {full ? TickStop::FullTable : TickStop::TimeLimit, m_state.elapsedSeconds};
 }
 
 RecordResult LabSession::Record() {
   RecordResult reading = RecordReading(m_state);
   m_log.AddReading(m_state, reading);
   if (reading.outcome == RecordOutcome::Refused) {
-    m_log.EndRun(RunEnd::TimeLimit);
+    m_log.EndRun(RunEnd::Finished);
   }
   return reading;
 }

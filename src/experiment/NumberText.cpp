@@ -213,4 +213,15 @@ std::string FormatNumber(double value, std::chars_format format, int precision) 
   return text;
 }
 
+std::string FixDecimalSeparator(std::string_view text) {
+  const char separator = LocaleDecimalSeparator();
+  std::string repaired(text);
+  for (char& c : repaired) {
+    if (c == '.' || c == ',') {
+      c = separator;
+    }
+  }
+  return repaired;
+}
+
 } // namespace kinetics

@@ -20,6 +20,10 @@ char LocaleDecimalSeparator();
 // ambiguous (a digit, a sign, an exponent letter, a space), falls back to '.'.
 void SetLocaleDecimalSeparator(char separator);
 
+// Replaces every '.' and ',' by the locale decimal separator, so that a
+// student may type either; every other character, and the length, stay.
+std::string FixDecimalSeparator(std::string_view text);
+
 // Reads a temperature typed by the user:
 //   spaces* [+|-] digits* [separator digits*] [(E|e) [+|-] digits*] spaces*
 // with at least one digit or the separator before the exponent (a separator

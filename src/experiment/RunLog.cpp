@@ -17,7 +17,7 @@ void RunLog::BeginRun(const ExperimentState& state, const StartResult& start, Ca
   run.temperatureText = start.shownText;
   run.catalyst = catalyst;
   run.order = order;
-  run.model = {state.ReactionOrder, state.RateConstant, state.Temperature, state.ActivationEnergy};
+  run.model = {state.reactionOrder, state.rateConstant, state.temperature, state.activationEnergy};
   m_pending = std::move(run);
 }
 
@@ -40,7 +40,7 @@ void RunLog::AddReading(const ExperimentState& state, const RecordResult& readin
   }
   RunEntry& run = m_runs.back();
   run.readings.push_back(
-      {state.ElapsedSeconds, state.Concentration, reading.timeText, reading.concentrationText});
+      {state.elapsedSeconds, state.concentration, reading.timeText, reading.concentrationText});
   for (RunLogListener* listener : m_listeners) {
     listener->ReadingAdded(run, run.readings.back());
   }
@@ -62,7 +62,7 @@ void RunLog::EndLastRun() {
 void RunLog::EndRun(RunEnd end) {
   m_pending.reset();
   EndLastRun();
-  if (end != RunEnd::TimeLimit) {
+  if (end != RunEnd::Finished) {
     m_lastIsCurrent = false;
   }
 }

@@ -60,9 +60,10 @@ struct CheckAttempt {
   bool operator==(const CheckAttempt&) const = default;
 };
 
-// The end of a run the window reports. A reset and a closed window also empty
-// the lab window's table, so the run is no longer the current one.
-enum class RunEnd { TimeLimit, Reset, WindowClosed };
+// How a run ends. Finished: it stopped by itself, at the time limit or with a
+// full table, and the lab window's table still shows it. A reset and a closed
+// window also empty the table, so the run is no longer the current one.
+enum class RunEnd { Finished, Reset, WindowClosed };
 
 // Hears of every change to a log, after it is made. A run enters the log with
 // its first reading: RunBegun, then ReadingAdded; the fifth reading also ends

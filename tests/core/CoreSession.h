@@ -29,7 +29,7 @@ struct CoreSession {
   // Ticks until `seconds`; answers whether the session stopped the run on the way.
   bool TickTo(int seconds) {
     lastStop = kinetics::TickStop::None;
-    while (state.ElapsedSeconds < seconds && lastStop == kinetics::TickStop::None) {
+    while (state.elapsedSeconds < seconds && lastStop == kinetics::TickStop::None) {
       lastStop = session.Tick().stop;
     }
     return lastStop != kinetics::TickStop::None;

@@ -14,10 +14,10 @@ namespace kinetics {
 namespace {
 
 bool SameFields(const ExperimentState& a, const ExperimentState& b) {
-  return a.ReactionOrder == b.ReactionOrder && a.NextRow == b.NextRow &&
-         a.ElapsedSeconds == b.ElapsedSeconds && a.Concentration == b.Concentration &&
-         a.RateConstant == b.RateConstant && a.Temperature == b.Temperature &&
-         a.ActivationEnergy == b.ActivationEnergy;
+  return a.reactionOrder == b.reactionOrder && a.nextRow == b.nextRow &&
+         a.elapsedSeconds == b.elapsedSeconds && a.concentration == b.concentration &&
+         a.rateConstant == b.rateConstant && a.temperature == b.temperature &&
+         a.activationEnergy == b.activationEnergy;
 }
 
 class Run : public ::testing::Test {
@@ -30,7 +30,7 @@ protected:
     return StartRun(state, catalyst, order, temperature, random);
   }
   void TickTo(int seconds) {
-    while (state.ElapsedSeconds < seconds) {
+    while (state.elapsedSeconds < seconds) {
       TickRun(state);
     }
   }
@@ -71,10 +71,10 @@ TEST_P(ReferencePoint, MatchesTheCourseValues) {
   const ReferenceCase& c = GetParam();
   const StartResult result = Start(c.catalyst, c.order, c.temperature);
   EXPECT_EQ(result.outcome, StartOutcome::Started);
-  EXPECT_NEAR(state.RateConstant, c.rateConstant, 0.005e-3);
-  EXPECT_EQ(state.Concentration, InitialConcentration);
+  EXPECT_NEAR(state.rateConstant, c.rateConstant, 0.005e-3);
+  EXPECT_EQ(state.concentration, InitialConcentration);
   TickTo(100);
-  EXPECT_NEAR(state.Concentration, c.concentrationAt100, 0.0005);
+  EXPECT_NEAR(state.concentration, c.concentrationAt100, 0.0005);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,26 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Run, LawsAreEvaluatedInExtendedPrecision) {
   Start(WithoutCatalyst, FirstOrder, "300");
   const long double k = 8.91L * expl(-20000.0L / (8.31L * 300.0L));
-  EXPECT_EQ(state.RateConstant, static_cast<double>(k));
+  EXPECT_EQ(state.rateConstant, static_cast<double>(k));
   TickTo(100);
-  EXPECT_EQ(state.Concentration,
-            static_cast<double>(expl(-static_cast<long double>(state.RateConstant) * 100.0L)));
+  EXPECT_EQ(state.concentration,
+            static_cast<double>(expl(-static_cast<long double>(state.rateConstant) * 100.0L)));
 
   Start(WithoutCatalyst, SecondOrder, "300");
   TickTo(100);
   EXPECT_EQ(
-      state.Concentration,
-      static_cast<double>(1.0L / (1.0L + static_cast<long double>(state.RateConstant) * 100.0L)));
+      state.concentration,
+      static_cast<double>(1.0L / (1.0L + static_cast<long double>(state.rateConstant) * 100.0L)));
 }
 
 TEST_F(Run, BadTemperatureFallsBackTo283) {
   for (const char* text : {"", "abc", "0", "-5", "1e400", "1e-400"}) {
     const StartResult result = Start(WithoutCatalyst, FirstOrder, text);
     EXPECT_EQ(result.outcome, StartOutcome::StartedAtFallbackTemperature) << text;
-    EXPECT_EQ(state.Temperature, FallbackTemperature) << text;
+    EXPECT_EQ(state.temperature, FallbackTemperature) << text;
     EXPECT_EQ(result.shownText, FallbackTemperatureText) << text;
-    EXPECT_EQ(state.NextRow, 1);
-    EXPECT_GT(state.RateConstant, 0.0);
+    EXPECT_EQ(state.nextRow, 1);
+    EXPECT_GT(state.rateConstant, 0.0);
   }
 }
 
@@ -117,27 +117,27 @@ TEST_F(Run, StartRewindsARecordLeftMidRun) {
   TickTo(40);
   RecordReading(state);
   RecordReading(state);
-  ASSERT_EQ(state.NextRow, 3);
+  ASSERT_EQ(state.nextRow, 3);
 
   // No reset in between: the start itself must begin at row 1 and 0 s.
   StartRun(state, WithCatalyst, SecondOrder, "320", random);
-  EXPECT_EQ(state.NextRow, 1);
-  EXPECT_EQ(state.ElapsedSeconds, 0);
-  EXPECT_EQ(state.Concentration, InitialConcentration);
+  EXPECT_EQ(state.nextRow, 1);
+  EXPECT_EQ(state.elapsedSeconds, 0);
+  EXPECT_EQ(state.concentration, InitialConcentration);
 }
 
 TEST_F(Run, StartHandsBackTheRepairedText) {
   const StartResult result = Start(WithoutCatalyst, FirstOrder, "300,5");
   EXPECT_EQ(result.repairedText, "300.5");
   EXPECT_EQ(result.shownText, "300.5");
-  EXPECT_EQ(state.Temperature, 300.5);
+  EXPECT_EQ(state.temperature, 300.5);
 }
 
 TEST_F(Run, TinyPositiveTemperatureStopsTheReaction) {
   Start(WithoutCatalyst, FirstOrder, "1e-310");
-  EXPECT_EQ(state.RateConstant, 0.0);
+  EXPECT_EQ(state.rateConstant, 0.0);
   TickTo(50);
-  EXPECT_EQ(state.Concentration, InitialConcentration);
+  EXPECT_EQ(state.concentration, InitialConcentration);
 }
 
 TEST_F(Run, ReadingAtOnceHoldsTimeZeroAndInitialConcentration) {
@@ -159,9 +159,9 @@ TEST_F(Run, FifthReadingFillsTheTableAndTheNextTickStops) {
     EXPECT_EQ(reading.outcome, row < 5 ? RecordOutcome::Recorded : RecordOutcome::Full);
   }
   EXPECT_EQ(RecordReading(state).outcome, RecordOutcome::Refused);
-  EXPECT_EQ(state.NextRow, 6) << "no row beyond the table";
+  EXPECT_EQ(state.nextRow, 6) << "no row beyond the table";
   EXPECT_TRUE(TickRun(state));
-  EXPECT_EQ(state.ElapsedSeconds, 6);
+  EXPECT_EQ(state.elapsedSeconds, 6);
 }
 
 TEST_F(Run, StopsAtTheTimeLimitAndRefusesReadingsThere) {
@@ -171,11 +171,11 @@ TEST_F(Run, StopsAtTheTimeLimitAndRefusesReadingsThere) {
     ++ticks;
   }
   EXPECT_EQ(ticks + 1, TimeLimitSeconds);
-  EXPECT_EQ(state.ElapsedSeconds, TimeLimitSeconds);
+  EXPECT_EQ(state.elapsedSeconds, TimeLimitSeconds);
   const RecordResult reading = RecordReading(state);
   EXPECT_EQ(reading.outcome, RecordOutcome::Refused);
   EXPECT_EQ(reading.row, 0);
-  EXPECT_EQ(state.NextRow, 1);
+  EXPECT_EQ(state.nextRow, 1);
 }
 
 TEST_F(Run, ReadingAt299IsStillTaken) {
@@ -195,13 +195,13 @@ TEST_F(Run, ResetRewindsButKeepsTheLastRun) {
   const ExperimentState before = state;
 
   ResetRun(state);
-  EXPECT_EQ(state.NextRow, 1);
-  EXPECT_EQ(state.ElapsedSeconds, 0);
-  EXPECT_EQ(state.Concentration, before.Concentration);
-  EXPECT_EQ(state.RateConstant, before.RateConstant);
-  EXPECT_EQ(state.Temperature, before.Temperature);
-  EXPECT_EQ(state.ActivationEnergy, before.ActivationEnergy);
-  EXPECT_EQ(state.ReactionOrder, before.ReactionOrder);
+  EXPECT_EQ(state.nextRow, 1);
+  EXPECT_EQ(state.elapsedSeconds, 0);
+  EXPECT_EQ(state.concentration, before.concentration);
+  EXPECT_EQ(state.rateConstant, before.rateConstant);
+  EXPECT_EQ(state.temperature, before.temperature);
+  EXPECT_EQ(state.activationEnergy, before.activationEnergy);
+  EXPECT_EQ(state.reactionOrder, before.reactionOrder);
 }
 
 TEST_F(Run, RandomOrderIsFixedForARunAndBothOccur) {
@@ -209,9 +209,9 @@ TEST_F(Run, RandomOrderIsFixedForARunAndBothOccur) {
   for (const int order : {RandomOrder, NoChoice}) {
     for (int run = 0; run < 40; ++run) {
       Start(WithoutCatalyst, order, "300");
-      const int drawn = state.ReactionOrder;
+      const int drawn = state.reactionOrder;
       TickTo(30);
-      EXPECT_EQ(state.ReactionOrder, drawn);
+      EXPECT_EQ(state.reactionOrder, drawn);
       seen.insert(drawn);
     }
   }

@@ -11,8 +11,6 @@
 
 #include "CaseName.h"
 
-#include "experiment/UUtils.h"
-
 namespace kinetics {
 namespace {
 

@@ -52,7 +52,7 @@ TEST_P(RunEnding, EntersTheLogWithItsReadings) {
   }
   switch (c.ending) {
   case Ending::FifthReading:
-    ASSERT_TRUE(TickTo(state.ElapsedSeconds + 1));
+    ASSERT_TRUE(TickTo(state.elapsedSeconds + 1));
     break;
   case Ending::TimeLimit:
     ASSERT_TRUE(TickTo(TimeLimitSeconds));
@@ -158,8 +158,8 @@ TEST_F(Session, ModelKeepsWhatTheRunReallyWas) {
   Start(WithoutCatalyst, RandomOrder, "350");
   TakeReadings(1);
   const RunModel& model = log.Runs()[0].model;
-  EXPECT_EQ(model.reactionOrder, state.ReactionOrder);
-  EXPECT_EQ(model.rateConstant, state.RateConstant);
+  EXPECT_EQ(model.reactionOrder, state.reactionOrder);
+  EXPECT_EQ(model.rateConstant, state.rateConstant);
   EXPECT_EQ(model.temperature, 350.0);
   EXPECT_EQ(model.activationEnergy, ActivationEnergyWithoutCatalyst);
   EXPECT_EQ(log.Runs()[0].order, Order::Random) << "the choice, not the draw";
@@ -269,7 +269,7 @@ TEST(SessionSeed, SeedingAgainDrawsAsAFreshSession) {
     std::vector<int> orders;
     for (int i = 0; i < 16; ++i) {
       lab.Start(WithoutCatalyst, RandomOrder, "300");
-      orders.push_back(lab.state.ReactionOrder);
+      orders.push_back(lab.state.reactionOrder);
       lab.Reset();
     }
     return orders;

@@ -179,10 +179,10 @@ struct GuideRun {
     StartRun(state, catalyst, order, std::to_string(temperature), random);
   }
   double At(int seconds) {
-    while (state.ElapsedSeconds < seconds) {
+    while (state.elapsedSeconds < seconds) {
       TickRun(state);
     }
-    return state.Concentration;
+    return state.concentration;
   }
 };
 
@@ -218,7 +218,7 @@ TEST_P(TeacherGuide, RateConstantTable) {
     for (const int catalyst : {0, 1}) {
       const GuideRun run(catalyst, 0, temperature);
       rows.push_back(Row({std::to_string(temperature), CatalystCaption(guide, catalyst),
-                          FormatConcentration(run.state.RateConstant)}));
+                          FormatConcentration(run.state.rateConstant)}));
     }
   }
   ExpectTable("| T, K | " + guide.catalystHeader + " | k |", rows);

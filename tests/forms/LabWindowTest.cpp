@@ -89,7 +89,7 @@ private slots:
     lab.start(QString(), WithoutCatalyst, FirstOrder);
     QCOMPARE(lab.messages, QStringList{BadTemperature});
     QCOMPARE(lab.t()->text(), QStringLiteral("283"));
-    QCOMPARE(state.Temperature, 283.0);
+    QCOMPARE(state.temperature, 283.0);
     QVERIFY(lab.timer()->isActive());
     QCOMPARE(lab.timer()->interval(), 1000);
     QCOMPARE(lab.timer()->timerType(), Qt::PreciseTimer);
@@ -111,9 +111,9 @@ private slots:
     QVERIFY(lab.button("startButton")->isEnabled());
     QVERIFY(lab.t()->isEnabled());
     QVERIFY(!lab.timer()->isActive());
-    QCOMPARE(state.NextRow, before.NextRow);
-    QCOMPARE(state.ReactionOrder, before.ReactionOrder);
-    QCOMPARE(state.Temperature, before.Temperature);
+    QCOMPARE(state.nextRow, before.nextRow);
+    QCOMPARE(state.reactionOrder, before.reactionOrder);
+    QCOMPARE(state.temperature, before.temperature);
   }
 
   void readingAtOnceWritesTheLocaleFormat() {
@@ -122,7 +122,7 @@ private slots:
     lab.start(QStringLiteral("300.5"), WithCatalyst, SecondOrder);
     QCOMPARE(lab.messages, QStringList());
     QCOMPARE(lab.t()->text(), QStringLiteral("300,5"));
-    QCOMPARE(state.Temperature, 300.5);
+    QCOMPARE(state.temperature, 300.5);
     lab.click("recordButton");
     QCOMPARE(lab.cell(1, 1), QStringLiteral("0"));
     QCOMPARE(lab.cell(2, 1), QStringLiteral("1,00000000000E+00"));
@@ -164,7 +164,7 @@ private slots:
     lab.start(QStringLiteral("350"), WithCatalyst, FirstOrder);
     QVERIFY(lab.tick(3));
     lab.click("recordButton");
-    const double concentration = state.Concentration;
+    const double concentration = state.concentration;
     lab.click("resetButton");
     QVERIFY(!lab.timer()->isActive());
     QCOMPARE(lab.cell(1, 1), QString());
@@ -174,7 +174,7 @@ private slots:
     QVERIFY(!lab.button("recordButton")->isEnabled());
     QVERIFY(lab.button("startButton")->isEnabled());
     QCOMPARE(lab.control<RadioGroup>("catalystGroup")->itemIndex(), WithCatalyst);
-    QCOMPARE(state.Concentration, concentration);
+    QCOMPARE(state.concentration, concentration);
 
     lab.click("startButton");
     lab.click("recordButton");
@@ -214,8 +214,8 @@ private slots:
     QCOMPARE(next.control<RadioGroup>("catalystGroup")->itemIndex(), -1);
     QCOMPARE(next.control<RadioGroup>("orderGroup")->itemIndex(), 2);
     QCOMPARE(next.cell(1, 1), QString());
-    QCOMPARE(state.ElapsedSeconds, 0);
-    QCOMPARE(state.NextRow, 1);
+    QCOMPARE(state.elapsedSeconds, 0);
+    QCOMPARE(state.nextRow, 1);
   }
 
   void tabRunsThroughTheControlsInOrder() {
@@ -265,7 +265,7 @@ private slots:
     press(Qt::Key_Space);
 
     QCOMPARE(lab.control<RadioGroup>("catalystGroup")->itemIndex(), WithCatalyst);
-    QCOMPARE(state.ReactionOrder, 2);
+    QCOMPARE(state.reactionOrder, 2);
     QVERIFY(lab.control<QPushButton>("recordButton")->isEnabled());
     QVERIFY(!lab.control<QPushButton>("startButton")->isEnabled());
   }

@@ -99,9 +99,9 @@ private slots:
       });
       QVERIFY(window.isNull());
       QVERIFY2(timer.isNull(), "a timer outliving its window could still tick");
-      const int elapsed = state.ElapsedSeconds;
+      const int elapsed = state.elapsedSeconds;
       QCoreApplication::processEvents();
-      QCOMPARE(state.ElapsedSeconds, elapsed);
+      QCOMPARE(state.elapsedSeconds, elapsed);
     }
     QCOMPARE(QApplication::allWidgets().size(), widgetsBefore);
     QCOMPARE(messages, QStringList());

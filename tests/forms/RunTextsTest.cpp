@@ -117,7 +117,7 @@ TEST_F(Session, RandomRunsNeverNameTheDrawnOrder) {
     Start(WithCatalyst, RandomOrder, "300");
     TakeReadings(2);
     Reset();
-    drew[state.ReactionOrder] = true;
+    drew[state.reactionOrder] = true;
   }
   ASSERT_TRUE(drew[1] && drew[2]);
   for (const std::string& line : Lines(LogText(log))) {

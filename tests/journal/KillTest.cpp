@@ -62,7 +62,7 @@ public:
     if (choice < 12) {
       m_session.Record();
     } else if (choice < 15) {
-      if (m_session.TickTo(m_session.state.ElapsedSeconds + 1 + Draw(60))) {
+      if (m_session.TickTo(m_session.state.elapsedSeconds + 1 + Draw(60))) {
         m_going = false;
       }
     } else if (choice == 15) {
