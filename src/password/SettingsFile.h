@@ -29,8 +29,9 @@ struct SettingsFileRead {
 // The file at `path`, read through one descriptor that is checked to be a
 // regular file of at most MaxSettingsFileBytes that no one but root and its
 // owner can write (mode bits or ACL), in a folder of root or that owner that
-// no one else can write either. A FIFO or device is never opened, so reading
-// never waits, and nothing is ever written.
+// no one else can write either, under folders that no one but root can
+// write (a sticky one is enough there, as for root's writer). A FIFO or
+// device is never opened, so reading never waits, and nothing is ever written.
 SettingsFileRead InspectSettingsFile(const QString& path);
 // The same, as the program takes it: nullopt when the file is not read or
 // holds a line that cannot be read.

@@ -23,8 +23,44 @@
 namespace kinetics {
 namespace {
 
+// The path the kernel gives the descriptor `fd`, for a message.
+QString PathOf(int fd) {
+  QByteArray target(PATH_MAX, '\0');
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+  const ssize_t size = ::readlink(self.constData(), target.data(), PATH_MAX);
+  return size > 0 ? QFile::decodeName(target.left(size)) : QString();
+}
+
+// Why a folder above the file's own, up to /, lets someone but root replace
+// what it holds: the folders the descriptor really lies in, whatever links
+// led there. As for root's writer, a sticky folder is enough above.
+std::optional<QString> FolderAboveProblem(int folder) {
+  struct stat root {};
+  if (::stat("/", &root) != 0) {
+    return ToolText::tr("cannot reach %1: %2").arg(QStringLiteral("/"), ErrnoText(errno));
+  }
+  Descriptor above(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  // Deeper than any real path can be: a guard against a loop, never reached.
+  for (int depth = 0; depth < PATH_MAX / 2; ++depth) {
+    struct stat info {};
+    if (!above.valid() || ::fstat(above.get(), &info) != 0) {
+      return ToolText::tr("cannot reach the folders above it: %1").arg(ErrnoText(errno));
+    }
+    if (auto problem = OthersCanWrite(
+            above.get(), info, 0, ToolText::tr("the folder %1").arg(PathOf(above.get())), true)) {
+      return problem;
+    }
+    if (info.st_ino == root.st_ino && info.st_dev == root.st_dev) {
+      return std::nullopt;
+    }
+    above.Reset(::openat(above.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+  return ToolText::tr("cannot reach the folders above it: %1").arg(ErrnoText(ELOOP));
+}
+
 // The file's folder and the file itself as the program's reader takes them:
-// no one but root and the file's owner may be able to write either.
+// no one but root and the file's owner may be able to write either, nor
+// anyone but root a folder above them.
 SettingsFileRead InspectOpened(int folder, const QString& folderPath, const QByteArray& name,
                                const QString& path, const struct stat& entry) {
   struct stat info {};
@@ -33,6 +69,9 @@ SettingsFileRead InspectOpened(int folder, const QString& folderPath, const QByt
   }
   if (auto problem = OthersCanWrite(folder, info, entry.st_uid,
                                     ToolText::tr("the folder %1").arg(folderPath), false)) {
+    return {std::nullopt, *problem};
+  }
+  if (auto problem = FolderAboveProblem(folder)) {
     return {std::nullopt, *problem};
   }
   const OpenedFile opened = OpenCheckedAndLoad(folder, name, entry, std::nullopt, path);

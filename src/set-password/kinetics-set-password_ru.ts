@@ -70,10 +70,6 @@
         <translation>не удаётся прочитать хэш со стандартного ввода; ничего не изменено</translation>
     </message>
     <message>
-        <source>not an Argon2id hash with this tool&apos;s parameters (%1, a 16-byte salt and a 32-byte hash, as --print-hash makes it); nothing was changed</source>
-        <translation>это не хэш Argon2id с параметрами этого инструмента (%1, соль 16 байт и хэш 32 байта, как их делает --print-hash); ничего не изменено</translation>
-    </message>
-    <message>
         <source>--file needs a path</source>
         <translation>--file требует путь</translation>
     </message>
@@ -132,10 +128,6 @@
     <message>
         <source>Password: set, but not one the program accepts (it takes only an Argon2id hash in double quotes that begins %1); the answer key stays locked.</source>
         <translation>Пароль: задан, но программа его не принимает (она берёт только хэш Argon2id в двойных кавычках, начинающийся с %1); ответы закрыты.</translation>
-    </message>
-    <message>
-        <source>Self-check: on (not set).</source>
-        <translation>Самопроверка: включена (не задана).</translation>
     </message>
     <message>
         <source>Self-check: off.</source>
@@ -428,6 +420,18 @@
     <message>
         <source>a setting without its key</source>
         <translation>настройка без ключа</translation>
+    </message>
+    <message>
+        <source>cannot reach the folders above it: %1</source>
+        <translation>не удаётся добраться до папок над ним: %1</translation>
+    </message>
+    <message>
+        <source>not an Argon2id hash with this tool&apos;s parameters (%1, a 16-byte salt and a 32-byte hash, as --print-hash makes it); nothing was changed</source>
+        <translation>это не хэш Argon2id с параметрами этого инструмента (%1, соль 16 байт и хэш 32 байта, как их делает --print-hash); ничего не изменено</translation>
+    </message>
+    <message>
+        <source>Self-check: on (not set).</source>
+        <translation>Самопроверка: включена (не задана).</translation>
     </message>
     <message>
         <source>

@@ -260,6 +260,12 @@ void SettingsFileTest::reading_data() {
   QTest::addRow("folder writable by every user") << "open folder" << false;
   QTest::addRow("folder with an ACL granting a user write") << "folder ACL" << false;
   QTest::addRow("another user's file in root's folder") << "their file" << true;
+  // Whoever can write a folder above can put a folder of their own in its place.
+  QTest::addRow("folder above writable by every user") << "open above" << false;
+  QTest::addRow("folder above writable by every user, sticky") << "sticky above" << true;
+  QTest::addRow("folder above owned by another user") << "their above" << false;
+  QTest::addRow("folder above writable by a group") << "group above" << false;
+  QTest::addRow("folder above with an ACL granting a user write") << "ACL above" << false;
 }
 
 void SettingsFileTest::reading() {
@@ -267,7 +273,24 @@ void SettingsFileTest::reading() {
   QFETCH(bool, read);
   const QByteArray line = "Key=a\n";
   const QByteArray native = QFile::encodeName(m_file);
-  if (kind == u"file") {
+  QString path = m_file;
+  if (kind.endsWith(u"above")) {
+    // The file in a folder of root's, inside the folder above.
+    path = m_dir->filePath(QStringLiteral("inner/kinetics.conf"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("inner")));
+    WriteFile(path, line);
+    const QByteArray above = QFile::encodeName(m_dir->path());
+    if (kind == u"open above" || kind == u"sticky above") {
+      QCOMPARE(::chmod(above.constData(), kind == u"open above" ? 0777 : 01777), 0);
+    } else if (kind == u"their above") {
+      QCOMPARE(::chown(above.constData(), OtherUser, OtherUser), 0);
+    } else if (kind == u"group above") {
+      QCOMPARE(::chown(above.constData(), static_cast<uid_t>(-1), OtherUser), 0);
+      QCOMPARE(::chmod(above.constData(), 0775), 0);
+    } else if (!GrantWrite(m_dir->path(), OtherUser)) {
+      QSKIP("no POSIX ACLs on this file system");
+    }
+  } else if (kind == u"file") {
     WriteFile(m_file, line);
   } else if (kind.endsWith(u"KiB")) {
     const qsizetype size = kind.startsWith(u"64") ? 64 * 1024 : 65 * 1024;
@@ -292,7 +315,7 @@ void SettingsFileTest::reading() {
       QSKIP("no POSIX ACLs on this file system");
     }
   }
-  const std::optional<SettingsText> text = ReadSettingsFile(m_file);
+  const std::optional<SettingsText> text = ReadSettingsFile(path);
   QCOMPARE(text.has_value(), read);
   if (text) {
     QCOMPARE(text->Value(QStringLiteral("Key")), QStringLiteral("a"));
