@@ -24,6 +24,7 @@ inline constexpr qint64 MaxSettingsFileBytes = 64 * 1024;
 struct SettingsFileRead {
   std::optional<SettingsText> text; // nullopt when not read at all
   QString problem;                  // why not, naming the file or folder
+  bool absent = false;              // no file there, nor its folder: nothing set yet
 };
 
 // The file at `path`, read through one descriptor that is checked to be a

@@ -110,7 +110,9 @@ SettingsFileRead InspectSettingsFile(const QString& path) {
     struct stat entry {};
     if (!folder.valid() ||
         ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-      return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno))};
+      // Nothing set yet is no fault; a link that leads nowhere is one.
+      const bool absent = errno == ENOENT && links == 0;
+      return {std::nullopt, ToolText::tr("cannot read %1: %2").arg(path, ErrnoText(errno)), absent};
     }
     if (S_ISLNK(entry.st_mode)) {
       QByteArray target(PATH_MAX, '\0');

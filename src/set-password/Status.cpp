@@ -21,6 +21,48 @@
 namespace kinetics {
 namespace {
 
+// The length of the UTF-8 sequence of a printable character at the start of
+// `bytes`, or 0 for anything else: a control or format character, a byte of
+// no valid sequence.
+qsizetype PrintableLength(QByteArrayView bytes) {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  qsizetype length = 4;
+  if (lead < 0x80) {
+    length = 1;
+  } else if (lead < 0xE0) {
+    length = 2;
+  } else if (lead < 0xF0) {
+    length = 3;
+  }
+  if (length > bytes.size()) {
+    return 0;
+  }
+  // A valid sequence of one character comes back from the round trip unchanged.
+  const QString decoded = QString::fromUtf8(bytes.first(length));
+  const QList<uint> codes = decoded.toUcs4();
+  const bool valid = codes.size() == 1 && decoded.toUtf8() == bytes.first(length);
+  return valid && QChar::isPrint(static_cast<char32_t>(codes.front())) ? length : 0;
+}
+
+// What the file holds, for a terminal: printable characters as they are, every
+// other byte as \xHH, so that nothing in the file can drive root's terminal,
+// and a NUL shows as one byte among the others.
+QString Quoted(QByteArrayView bytes) {
+  QString shown;
+  while (!bytes.isEmpty()) {
+    const qsizetype length = PrintableLength(bytes);
+    if (length > 0) {
+      shown += QString::fromUtf8(bytes.first(length));
+      bytes = bytes.sliced(length);
+    } else {
+      shown += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes.front()), 2, 16,
+                                           QChar(u'0'));
+      bytes = bytes.sliced(1);
+    }
+  }
+  return shown;
+}
+
 QString PasswordLine(const SettingsText& text) {
   const std::optional<QString> hash = text.Value(QString::fromLatin1(AnswerPasswordKey));
   if (!text.Written(QString::fromLatin1(AnswerPasswordKey)) || (hash && hash->isEmpty())) {
@@ -38,7 +80,7 @@ QString SelfCheckLine(const SettingsText& text) {
   const QString key = QString::fromLatin1(SelfCheckKey);
   const std::optional<QByteArray> written = text.Written(key);
   if (!written) {
-    return ToolText::tr("Self-check: on (not set).");
+    return ToolText::tr("Self-check: on (by default).");
   }
   const std::optional<QString> value = text.Value(key);
   switch (value ? ReadSelfCheckValue(*value) : SelfCheckValue::Unknown) {
@@ -51,7 +93,7 @@ QString SelfCheckLine(const SettingsText& text) {
   }
   return ToolText::tr("Self-check: on, since the value %1 means neither on nor off (false, no, "
                       "off or 0 switch it off; true, yes, on or 1 keep it on).")
-      .arg(QString::fromUtf8(*written));
+      .arg(Quoted(*written));
 }
 
 QString LanguageLine(const SettingsText& text) {
@@ -63,7 +105,7 @@ QString LanguageLine(const SettingsText& text) {
   }
   if (!value || !IsKnownLanguage(*value)) {
     return ToolText::tr("Language: Russian, since the value %1 is neither en nor ru.")
-        .arg(QString::fromUtf8(*written));
+        .arg(Quoted(*written));
   }
   return *value == u"en" ? ToolText::tr("Language: English.") : ToolText::tr("Language: Russian.");
 }
@@ -131,7 +173,10 @@ int ShowStatus(const QString& file) {
   const SettingsFileRead read = InspectSettingsFile(file);
   QStringList lines{ToolText::tr("Settings file: %1").arg(file)};
   const bool readable = read.text && read.text->Readable();
-  if (!read.text) {
+  if (read.absent) {
+    lines << ToolText::tr("No settings yet: the answer key stays locked until a password is set; "
+                          "the self-check is on.");
+  } else if (!read.text) {
     lines << ToolText::tr("The program does not read it: %1. The answer key stays locked and the "
                           "self-check on.")
                  .arg(read.problem);
@@ -151,9 +196,10 @@ int ShowStatus(const QString& file) {
       lines << ToolText::tr("Line %1 cannot be read: it is %2.").arg(line.number).arg(line.what);
     }
   }
-  std::fputs((lines.join(u'\n') + u'\n').toLocal8Bit().constData(), stdout);
+  const QByteArray shown = (lines.join(u'\n') + u'\n').toLocal8Bit();
+  std::fwrite(shown.constData(), 1, static_cast<std::size_t>(shown.size()), stdout);
   std::fflush(stdout);
-  return readable ? 0 : 1;
+  return readable || read.absent ? 0 : 1;
 }
 
 } // namespace kinetics

@@ -422,16 +422,20 @@
         <translation>настройка без ключа</translation>
     </message>
     <message>
+        <source>Self-check: on (by default).</source>
+        <translation>Самопроверка: включена (по умолчанию).</translation>
+    </message>
+    <message>
+        <source>No settings yet: the answer key stays locked until a password is set; the self-check is on.</source>
+        <translation>Настроек пока нет: ответы закрыты, пока не задан пароль; самопроверка включена.</translation>
+    </message>
+    <message>
         <source>cannot reach the folders above it: %1</source>
         <translation>не удаётся добраться до папок над ним: %1</translation>
     </message>
     <message>
         <source>not an Argon2id hash with this tool&apos;s parameters (%1, a 16-byte salt and a 32-byte hash, as --print-hash makes it); nothing was changed</source>
         <translation>это не хэш Argon2id с параметрами этого инструмента (%1, соль 16 байт и хэш 32 байта, как их делает --print-hash); ничего не изменено</translation>
-    </message>
-    <message>
-        <source>Self-check: on (not set).</source>
-        <translation>Самопроверка: включена (не задана).</translation>
     </message>
     <message>
         <source>

@@ -1044,13 +1044,20 @@ void SetPasswordToolTest::status_data() {
   QTest::addRow("only a language")
       << QByteArray("[General]\nLanguage=en\n") << 0644 << 0
       << QStringList{"The program reads it.\nPassword: none set; the answer key stays locked.\n"
-                     "Self-check: on (not set).\nLanguage: English.\n"};
+                     "Self-check: on (by default).\nLanguage: English.\n"};
   QTest::addRow("a ! in the hash's salt")
       << QByteArray("AnswerPassword=\"BADSALT\"\n") << 0644 << 0
       << QStringList{"Password: set, but not one the program accepts"};
   QTest::addRow("a ! in the hash itself")
       << QByteArray("AnswerPassword=\"BADHASH\"\n") << 0644 << 0
       << QStringList{"Password: set, but not one the program accepts"};
+  QTest::addRow("self-check not set") << QByteArray("AnswerPassword=\"HASH\"\n") << 0644 << 0
+                                      << QStringList{"Self-check: on (by default)."};
+  QTest::addRow("a NUL and an escape sequence in values")
+      << QByteArray("SelfCheck=ma") + '\0' + "y\x1b[31mbe\xd0\xb4\xc2\x9b\nLanguage=\xff\n"
+      << 0644 << 0
+      << QStringList{"the value ma\\x00y\\x1b[31mbeд\\xc2\\x9b means neither",
+                     "Language: Russian, since the value \\xff is neither"};
   QTest::addRow("a hash of another kind")
       << QByteArray("AnswerPassword=\"12345678\"\n") << 0644 << 0
       << QStringList{"Password: set, but not one the program accepts", "$argon2id$v=19$m="};
@@ -1062,8 +1069,10 @@ void SetPasswordToolTest::status_data() {
   QTest::addRow("writable by every user")
       << QByteArray("AnswerPassword=\"HASH\"\n") << 0666 << 1
       << QStringList{"The program does not read it", "can be written by every user (mode 0666)"};
-  QTest::addRow("no file") << QByteArray() << 0644 << 1
-                           << QStringList{"The program does not read it: cannot read"};
+  // A fresh computer: nothing is wrong.
+  QTest::addRow("no file") << QByteArray() << 0644 << 0
+                           << QStringList{"No settings yet: the answer key stays locked until a "
+                                          "password is set; the self-check is on."};
 }
 
 // What the program makes of the file, as any user may ask: nothing changes.
@@ -1099,7 +1108,9 @@ void SetPasswordToolTest::status() {
     QVERIFY2(out.contains(line), qPrintable(out));
   }
   // What the program does not read sets nothing: no values are named for it.
-  QCOMPARE(out.contains(QStringLiteral("Password:")), exitCode == 0);
+  QCOMPARE(out.contains(QStringLiteral("Password:")), out.contains(u"The program reads it."));
+  // Nothing from the file reaches the terminal raw.
+  QVERIFY2(!outcome.out.contains('\0') && !outcome.out.contains('\x1b'), qPrintable(out));
   QCOMPARE(Snapshot(dir.path(), SnapshotTimes::Kept), before);
 }
 
