@@ -19,6 +19,8 @@ namespace {
 constexpr unsigned long long OpsLimit = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
 constexpr std::size_t MemLimit = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
 // libsodium's hash strings: a 16-byte salt and a 32-byte hash in unpadded Base64.
+constexpr std::size_t SaltBytes = 16;
+constexpr std::size_t HashBytes = 32;
 constexpr qsizetype SaltChars = 22;
 constexpr qsizetype HashChars = 43;
 
@@ -28,11 +30,18 @@ QByteArray ExpectedHashPrefix() {
          ",t=" + QByteArray::number(OpsLimit) + ",p=1$";
 }
 
-bool IsBase64(QByteArrayView text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
-  });
+// True when `text` is the one unpadded Base64 text of `bytes` bytes: the bits
+// left over in its last character must be zero, or the hash would be stored
+// and reported as good while no password could ever open it.
+bool IsCanonicalBase64(QByteArrayView text, std::size_t bytes) {
+  std::array<unsigned char, 64> decoded{};
+  std::size_t length = 0;
+  const char* end = nullptr;
+  return SodiumReady() && bytes <= decoded.size() &&
+         sodium_base642bin(decoded.data(), decoded.size(), text.data(),
+                           static_cast<std::size_t>(text.size()), nullptr, &length, &end,
+                           sodium_base64_VARIANT_ORIGINAL_NO_PADDING) == 0 &&
+         end == text.data() + text.size() && length == bytes;
 }
 
 } // namespace
@@ -54,8 +63,8 @@ bool IsAcceptedHash(QStringView hash) {
   const QByteArray prefix = ExpectedHashPrefix();
   return bytes.size() == prefix.size() + SaltChars + 1 + HashChars && bytes.startsWith(prefix) &&
          bytes.at(prefix.size() + SaltChars) == '$' &&
-         IsBase64(QByteArrayView(bytes).sliced(prefix.size(), SaltChars)) &&
-         IsBase64(QByteArrayView(bytes).last(HashChars));
+         IsCanonicalBase64(QByteArrayView(bytes).sliced(prefix.size(), SaltChars), SaltBytes) &&
+         IsCanonicalBase64(QByteArrayView(bytes).last(HashChars), HashBytes);
 }
 
 QString AcceptedHashPrefix() { return QString::fromLatin1(ExpectedHashPrefix()); }

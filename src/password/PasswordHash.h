@@ -26,8 +26,9 @@ std::string HashPassword(const Secret& password);
 // check takes; nothing is ever reported.
 bool VerifyPassword(const QString& hash, const Secret& typed);
 
-// True when `hash` has the form and the parameters HashPassword gives, and so
-// could be verified; nothing is hashed to find out.
+// True when `hash` has the form and the parameters HashPassword gives, its
+// salt and hash each the one Base64 text of their bytes, and so could be
+// verified; nothing is hashed to find out.
 bool IsAcceptedHash(QStringView hash);
 // Those parameters, as a hash string names them: "$argon2id$v=19$m=65536,t=2,p=1$".
 QString AcceptedHashPrefix();

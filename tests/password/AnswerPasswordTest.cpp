@@ -44,6 +44,15 @@ QString HashWith(const QString& password, int algorithm, unsigned long long opsL
   return QString::fromLatin1(hash);
 }
 
+// `hash` with the Base64 character at `at` one step on: a last character as
+// Base64 writes it has its spare bits clear, so this sets one of them only.
+QString WithSpareBitSet(QString hash, qsizetype at) {
+  static const QString Alphabet =
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+  hash[at] = Alphabet.at(Alphabet.indexOf(hash.at(at)) + 1);
+  return hash;
+}
+
 } // namespace
 
 class AnswerPasswordTest : public QObject {
@@ -181,6 +190,12 @@ void AnswerPasswordTest::verification_data() {
   QTest::addRow("argon2id with a longer salt")
       << QString(m_hash).replace(QStringLiteral(",p=1$"), QStringLiteral(",p=1$AAAA")) << Password
       << false;
+  // Text that decodes to the same bytes, but not as Base64 writes them: no
+  // password opens it, so it must not pass for a good hash either.
+  QTest::addRow("hash's padding bits set")
+      << WithSpareBitSet(m_hash, m_hash.size() - 1) << Password << false;
+  QTest::addRow("salt's padding bits set")
+      << WithSpareBitSet(m_hash, m_hash.lastIndexOf(u'$') - 1) << Password << false;
   QTest::addRow("argon2id with one pass more")
       << HashWith(Password, crypto_pwhash_ALG_ARGON2ID13,
                   crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE + 1,
@@ -192,6 +207,8 @@ void AnswerPasswordTest::verification() {
   QFETCH(QString, hash);
   QFETCH(QString, typed);
   QFETCH(bool, accepted);
+  // The tool's --hash and --status take a hash by this check alone.
+  QCOMPARE(IsAcceptedHash(hash), hash == m_hash);
   QCOMPARE(VerifyPassword(hash, Secret(typed)), accepted);
 }
 

@@ -521,6 +521,18 @@ void SetPasswordToolTest::refuses_data() {
       << QByteArray("[General]\nVolume=3\n") << QByteArray() << 1
       << QStringLiteral("not an Argon2id hash with this tool's parameters "
                         "($argon2id$v=19$m=65536,t=2,p=1$");
+  // One hash of the tool's own, "73914682", with one bit set past the end of
+  // the salt's or the hash's bytes: the check would never open it.
+  const QString canonical = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$PFyDEuepDESdzt+fWotjSA"
+                                           "$p4cT4pq8ekodRU0WxAYY3Yzal9MYvrE+0x7SMRe6pjM");
+  const QString plainWords = QStringLiteral("not an Argon2id hash with this tool's parameters");
+  QTest::addRow("--hash with the hash's padding bits set")
+      << QStringList{opt, file, hash, canonical.chopped(1) + u'N'} << none << QByteArray() << 1
+      << plainWords;
+  QTest::addRow("--hash with the salt's padding bits set")
+      << QStringList{opt, file, hash,
+                     QString(canonical).replace(QStringLiteral("jSA$"), QStringLiteral("jSB$"))}
+      << none << QByteArray() << 1 << plainWords;
   QTest::addRow("--hash given the password, not repeated back")
       << QStringList{opt, file, hash, QStringLiteral("73914682")} << none << QByteArray() << 1
       << QStringLiteral("not an Argon2id hash");
@@ -1053,6 +1065,15 @@ void SetPasswordToolTest::status_data() {
       << QStringList{"Password: set, but not one the program accepts"};
   QTest::addRow("self-check not set") << QByteArray("AnswerPassword=\"HASH\"\n") << 0644 << 0
                                       << QStringList{"Self-check: on (by default)."};
+  // "73914682" with a bit set past the end of the hash's bytes, then of the salt's.
+  QTest::addRow("a hash with its padding bits set")
+      << QByteArray("AnswerPassword=\"$argon2id$v=19$m=65536,t=2,p=1$PFyDEuepDESdzt+fWotjSA"
+                    "$p4cT4pq8ekodRU0WxAYY3Yzal9MYvrE+0x7SMRe6pjN\"\n")
+      << 0644 << 0 << QStringList{"Password: set, but not one the program accepts"};
+  QTest::addRow("a salt with its padding bits set")
+      << QByteArray("AnswerPassword=\"$argon2id$v=19$m=65536,t=2,p=1$PFyDEuepDESdzt+fWotjSB"
+                    "$p4cT4pq8ekodRU0WxAYY3Yzal9MYvrE+0x7SMRe6pjM\"\n")
+      << 0644 << 0 << QStringList{"Password: set, but not one the program accepts"};
   QTest::addRow("a NUL and an escape sequence in values")
       << QByteArray("SelfCheck=ma") + '\0' + "y\x1b[31mbe\xd0\xb4\xc2\x9b\nLanguage=\xff\n"
       << 0644 << 0
