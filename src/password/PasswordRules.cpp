@@ -5,6 +5,7 @@
 #include "password/ToolText.h"
 
 #include <QChar>
+#include <QLocale>
 
 #include <sodium.h>
 
@@ -196,18 +197,18 @@ QString StrengthWarning(double bits, double secondsPerHash, unsigned cores) {
   QString reach;
   if (perWeek >= candidates) {
     reach = ToolText::tr("tries every one of them in about %1 days, less than a week")
-                .arg(QString::number(candidates / perWeek * 7, 'f', 1));
+                .arg(QLocale().toString(candidates / perWeek * 7, 'f', 1));
   } else {
     reach = ToolText::tr("tries one in %1 of them in a week")
-                .arg(QString::number(std::ceil(candidates / perWeek), 'f', 0));
+                .arg(QLocale().toString(std::ceil(candidates / perWeek), 'f', 0));
   }
   return ToolText::tr(
              "warning: this password is worth about %1 bits. Its hash can be read by every "
              "user, and one computer like this one (%2 cores, %3 s a hash) %4. "
              "kinetics-set-password --generate draws one of 60 bits.")
-      .arg(QString::number(bits, 'f', 0))
+      .arg(QLocale().toString(bits, 'f', 0))
       .arg(std::max(1U, cores))
-      .arg(QString::number(secondsPerHash, 'f', 2), reach);
+      .arg(QLocale().toString(secondsPerHash, 'f', 2), reach);
 }
 
 } // namespace kinetics

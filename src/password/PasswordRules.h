@@ -53,7 +53,8 @@ void GeneratePassword(Secret& password);
 double StrengthBits(const Secret& password);
 inline constexpr double WeakBelowBits = 40;
 // The warning for a password of `bits` whose hash any user can read, given
-// how long this computer takes for one hash and how many cores it has.
+// how long this computer takes for one hash and how many cores it has; its
+// numbers as the default QLocale writes them.
 QString StrengthWarning(double bits, double secondsPerHash, unsigned cores);
 
 } // namespace kinetics

@@ -33,8 +33,10 @@ std::optional<QString> ReadGivenHash(const QString& value, QString& hash) {
   }
   // Never repeated back: it may be a password given by mistake.
   if (!IsAcceptedHash(hash)) {
-    return ToolText::tr("not an Argon2id hash with this tool's parameters (%1, a 16-byte salt "
-                        "and a 32-byte hash, as --print-hash makes it); nothing was changed")
+    return ToolText::tr("this is not a hash printed by kinetics-set-password --print-hash; "
+                        "nothing was changed. In detail: not an Argon2id hash with this tool's "
+                        "parameters (%1, a 16-byte salt and a 32-byte hash, each in canonical "
+                        "Base64)")
         .arg(AcceptedHashPrefix());
   }
   return std::nullopt;

@@ -5,7 +5,8 @@
 
 namespace kinetics {
 
-// What --help prints: the usage, what the tool does, and its options.
+// What --help prints: the common tasks with their command lines, the settings
+// file, the options in a line each, and where the rest is told.
 QString HelpText();
 
 } // namespace kinetics

@@ -27,7 +27,7 @@ int PrintHash(bool generate) {
     return Refuse(*problem);
   }
   // The drawn password first: no hash goes out for a password nobody saw.
-  if (generate && !WrittenWhole(stderr, made.password.data(), made.password.size())) {
+  if (generate && !DrawnPasswordWritten(stderr, made.password.data(), made.password.size())) {
     return Refuse(ToolText::tr("cannot show the drawn password: %1; no hash was printed")
                       .arg(ErrnoText(errno)));
   }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "set-password/StandardStreams.h"
 
+#include "password/ToolText.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,6 +40,13 @@ bool WrittenWhole(std::FILE* stream, const char* bytes, std::size_t size) {
   }
   return std::fwrite(bytes, 1, size, stream) == size && std::fputc('\n', stream) != EOF &&
          std::fflush(stream) == 0;
+}
+
+bool DrawnPasswordWritten(std::FILE* stream, const char* bytes, std::size_t size) {
+  if (::isatty(::fileno(stream)) == 1) {
+    std::fputs(ToolText::tr("New password (write it down): ").toLocal8Bit().constData(), stream);
+  }
+  return WrittenWhole(stream, bytes, size);
 }
 
 } // namespace kinetics

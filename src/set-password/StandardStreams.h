@@ -24,4 +24,9 @@ void Say(std::FILE* stream, const QString& text);
 // closed stream it is, with errno EBADF.
 bool WrittenWhole(std::FILE* stream, const char* bytes, std::size_t size);
 
+// A drawn password on `stream` as WrittenWhole writes it; at a terminal after
+// a label, so that a teacher sees what to write down, in a pipe bare, so that
+// a script reads the password alone.
+bool DrawnPasswordWritten(std::FILE* stream, const char* bytes, std::size_t size);
+
 } // namespace kinetics

@@ -26,7 +26,7 @@ std::optional<QString> ShowDrawn(const Secret& password) {
   // A pipe whose reader has gone says so as an error here, not as a signal.
   std::signal(SIGPIPE, SIG_IGN);
   errno = 0;
-  if (!WrittenWhole(stdout, password.data(), password.size())) {
+  if (!DrawnPasswordWritten(stdout, password.data(), password.size())) {
     const int number = errno != 0 ? errno : EIO;
     std::clearerr(stdout);
     return ToolText::tr("cannot show the drawn password on standard output: %1")

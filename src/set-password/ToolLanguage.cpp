@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 
 namespace kinetics {
@@ -23,9 +24,14 @@ bool SpeaksRussian() {
 void SpeakTheLocalesLanguage() {
   // Installed for the process's life.
   static QTranslator russian;
+  // The numbers speak the same language as the words: "0,05 с" in Russian.
+  QLocale numbers = QLocale::c();
   if (SpeaksRussian() && russian.load(QStringLiteral(":/i18n/kinetics-set-password_ru.qm"))) {
     QCoreApplication::installTranslator(&russian);
+    numbers = QLocale(QLocale::Russian, QLocale::Russia);
   }
+  numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+  QLocale::setDefault(numbers);
 }
 
 } // namespace kinetics

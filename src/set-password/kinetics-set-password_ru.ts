@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>cannot hash the password: %1</source>
-        <translation>не удаётся вычислить хэш пароля: %1</translation>
+        <translation>не удаётся вычислить хеш пароля: %1</translation>
     </message>
     <message>
         <source>Password set in %1
@@ -59,15 +59,15 @@
     </message>
     <message>
         <source>cannot show the drawn password: %1; no hash was printed</source>
-        <translation>не удаётся показать выбранный пароль: %1; хэш не выведен</translation>
+        <translation>не удаётся показать выбранный пароль: %1; хеш не выведен</translation>
     </message>
     <message>
         <source>cannot print the hash: %1</source>
-        <translation>не удаётся вывести хэш: %1</translation>
+        <translation>не удаётся вывести хеш: %1</translation>
     </message>
     <message>
         <source>cannot read a hash from standard input; nothing was changed</source>
-        <translation>не удаётся прочитать хэш со стандартного ввода; ничего не изменено</translation>
+        <translation>не удаётся прочитать хеш со стандартного ввода; ничего не изменено</translation>
     </message>
     <message>
         <source>--file needs a path</source>
@@ -83,7 +83,7 @@
     </message>
     <message>
         <source>--hash needs a hash, or - to read it from standard input</source>
-        <translation>--hash требует хэш или -, чтобы прочитать его со стандартного ввода</translation>
+        <translation>--hash требует хеш или -, чтобы прочитать его со стандартного ввода</translation>
     </message>
     <message>
         <source>--print-hash writes nothing; give it without %1</source>
@@ -91,7 +91,7 @@
     </message>
     <message>
         <source>--hash sets a password hashed elsewhere; give it without %1</source>
-        <translation>--hash задаёт пароль, хэш которого вычислен в другом месте; укажите его без %1</translation>
+        <translation>--hash задаёт пароль, хеш которого вычислен в другом месте; укажите его без %1</translation>
     </message>
     <message>
         <source>unexpected argument; the password is typed when asked for, or comes from standard input, never from the command line</source>
@@ -127,7 +127,7 @@
     </message>
     <message>
         <source>Password: set, but not one the program accepts (it takes only an Argon2id hash in double quotes that begins %1); the answer key stays locked.</source>
-        <translation>Пароль: задан, но программа его не принимает (она берёт только хэш Argon2id в двойных кавычках, начинающийся с %1); ответы закрыты.</translation>
+        <translation>Пароль: задан, но программа его не принимает (она берёт только хеш Argon2id в двойных кавычках, начинающийся с %1); ответы закрыты.</translation>
     </message>
     <message>
         <source>Self-check: off.</source>
@@ -223,7 +223,7 @@
     </message>
     <message>
         <source>warning: this password is worth about %1 bits. Its hash can be read by every user, and one computer like this one (%2 cores, %3 s a hash) %4. kinetics-set-password --generate draws one of 60 bits.</source>
-        <translation>предупреждение: стойкость этого пароля — около %1 бит. Его хэш может прочитать любой пользователь, и один такой компьютер, как этот (ядер: %2, %3 с на хэш), %4. kinetics-set-password --generate выбирает пароль в 60 бит.</translation>
+        <translation>предупреждение: стойкость этого пароля — около %1 бит. Его хеш может прочитать любой пользователь, и один такой компьютер, как этот (ядер: %2, %3 с на хеш), %4. kinetics-set-password --generate выбирает пароль в 60 бит.</translation>
     </message>
     <message>
         <source>refusing to write %1: %2</source>
@@ -434,150 +434,6 @@
         <translation>не удаётся добраться до папок над ним: %1</translation>
     </message>
     <message>
-        <source>not an Argon2id hash with this tool&apos;s parameters (%1, a 16-byte salt and a 32-byte hash, as --print-hash makes it); nothing was changed</source>
-        <translation>это не хэш Argon2id с параметрами этого инструмента (%1, соль 16 байт и хэш 32 байта, как их делает --print-hash); ничего не изменено</translation>
-    </message>
-    <message>
-        <source>
-Sets the teacher&apos;s password that unlocks the answer key in Kinetics, or
-switches the students&apos; self-check on or off.
-
-In a terminal the new password is asked for twice and not shown; otherwise it
-is read as one line from standard input, for scripts. --generate draws one
-instead: 12 characters of capital Latin letters and digits without 0, O, 1
-and I (60 bits), printed once on standard output on a line of its own.
-
-Only an Argon2id hash of the password is stored, never the password itself,
-under the key AnswerPassword in the system-wide settings file
-  %1
-which every user can read and only its owner can write: run this as root.
-Every user can read the hash and try passwords against it on any computer, so
-a typed password under about 40 bits (8 digits give 27) gets a warning of what
-a week of one computer&apos;s work does to it; it is still set.
-
-The program&apos;s password box turns letters into capitals as they are typed, so
-only capitals, digits, symbols and spaces can ever be entered there; refused,
-with the character&apos;s position: lower-case letters, control characters (TAB,
-NUL), invisible format characters (U+FEFF, U+200B), line separators, and
-passwords over 1024 bytes (&quot;password too long&quot;).
-
-One password for a room of computers: --print-hash makes the hash as above
-and prints the settings line AnswerPassword=&quot;$argon2id$...&quot; on standard output
-instead of storing it; it writes nothing and runs as any user. With
---generate the drawn password goes to standard error, so that standard output
-carries the settings line alone. --hash HASH, or --hash - for one line of
-standard input, stores that hash, given bare or as that whole line, on each
-computer; a hash that is not Argon2id with this tool&apos;s parameters (%2)
-is refused.
-
-The file is written only where no one but root and the running user can
-change it, checked before the password is asked: a folder on the way that
-another user owns or others can write (by mode or ACL), a symbolic link that
-another user made or that lies in such a folder, a target that is a link, not
-a regular file, hard-linked or writable by others, a name ending in /, a file
-with a line the program cannot read, and a result over 64 KiB are refused,
-naming the path and the part refused, and nothing is changed. Its other
-settings, comments and line ends are kept. --generate shows the password
-before storing it, and stores nothing when it cannot be shown.
-
-</source>
-        <translation>
-Задаёт пароль преподавателя, открывающий ответы в Kinetics, или включает и
-выключает самопроверку студентов.
-
-В терминале новый пароль спрашивается дважды и не показывается; иначе он
-читается одной строкой со стандартного ввода, для сценариев. --generate
-вместо этого выбирает пароль сам: 12 знаков из заглавных латинских букв и
-цифр без 0, O, 1 и I (60 бит), выводимых один раз на стандартный вывод
-отдельной строкой.
-
-Хранится только хэш пароля Argon2id, никогда не сам пароль, под ключом
-AnswerPassword в системном файле настроек
-  %1
-который читают все пользователи, а менять может только его владелец:
-запускайте инструмент от root. Любой пользователь может прочитать хэш и
-подбирать к нему пароли на любом компьютере, поэтому введённый пароль слабее
-примерно 40 бит (8 цифр дают 27) получает предупреждение о том, что с ним
-сделает неделя работы одного компьютера; пароль всё равно задаётся.
-
-Окно пароля в программе превращает буквы в заглавные по мере ввода, поэтому
-ввести там можно только заглавные буквы, цифры, знаки и пробелы; с указанием
-места знака отклоняются: строчные буквы, управляющие знаки (TAB, NUL),
-невидимые знаки форматирования (U+FEFF, U+200B), разделители строк и пароли
-длиннее 1024 байт (&quot;password too long&quot;).
-
-Один пароль на класс компьютеров: --print-hash вычисляет хэш, как описано
-выше, и вместо сохранения выводит на стандартный вывод строку настроек
-AnswerPassword=&quot;$argon2id$...&quot;; он ничего не записывает и работает от имени
-любого пользователя. С --generate выбранный пароль выводится на стандартный
-поток ошибок, чтобы на стандартном выводе осталась одна строка настроек.
---hash ХЭШ или --hash - (одна строка стандартного ввода) сохраняет этот хэш,
-данный сам по себе или всей такой строкой, на каждом компьютере; хэш не
-Argon2id с параметрами этого инструмента (%2) отклоняется.
-
-Файл записывается только там, где изменить его не может никто, кроме root и
-запустившего инструмент пользователя, и это проверяется до вопроса о пароле:
-отклоняются, с указанием пути и отклонённой части, папка на пути, которой
-владеет другой пользователь или в которую могут писать другие (по правам или
-ACL), символическая ссылка, созданная другим пользователем или лежащая в
-такой папке, цель, которая является ссылкой, не обычным файлом, имеет жёсткие
-ссылки или доступна другим на запись, имя, оканчивающееся на /, файл со
-строкой, которую программа не может прочитать, и результат больше 64 КиБ; при
-этом ничего не меняется. Остальные настройки файла, комментарии и концы строк
-сохраняются. --generate показывает пароль до сохранения и ничего не
-сохраняет, если показать его не удаётся.
-
-</translation>
-    </message>
-    <message>
-        <source>Options:
-  --file PATH          write PATH instead of the system-wide file
-  --generate           draw the password instead of reading it
-  --print-hash         print the settings line for the password, store nothing
-  --hash HASH|-        store HASH, made by --print-hash, instead of a password
-  --status             say what the program makes of the file: whether it is
-                       read, the password, the self-check, the language, the
-                       hand-in folder with its owner, group and mode, and every
-                       line it cannot read; changes nothing
-  --self-check on|off  switch the students&apos; self-check of k and E on or off
-                       (key SelfCheck); asks no password, keeps the rest
-  --language en|ru     the program&apos;s language on this computer, English or
-                       Russian (key Language); asks no password, keeps the rest
-  --hand-in FOLDER     the folder students hand their work in to, an absolute
-                       path (key HandInFolder; an empty FOLDER clears it);
-                       asks no password, keeps the rest
-  -h, --help           show this help
-
-Exit status: 0 when the setting is stored (for --status: when the program
-reads the file), 1 when it is refused or cannot be stored (or is not read),
-2 for wrong usage.
-</source>
-        <translation>Параметры:
-  --file ПУТЬ          записать в ПУТЬ вместо системного файла
-  --generate           выбрать пароль, а не читать его
-  --print-hash         вывести строку настроек для пароля, ничего не сохраняя
-  --hash ХЭШ|-         сохранить ХЭШ, полученный от --print-hash, вместо пароля
-  --status             сказать, как программа понимает файл: читает ли она
-                       его, пароль, самопроверку, язык, папку для сдачи работ
-                       с её владельцем, группой и правами и каждую строку,
-                       которую прочитать не может; ничего не меняет
-  --self-check on|off  включить или выключить самопроверку студентами k и E
-                       (ключ SelfCheck); пароль не спрашивает, остальное
-                       сохраняет
-  --language en|ru     язык программы на этом компьютере, английский или
-                       русский (ключ Language); пароль не спрашивает,
-                       остальное сохраняет
-  --hand-in ПАПКА      папка, в которую студенты сдают работы, абсолютный
-                       путь (ключ HandInFolder; пустая ПАПКА её убирает);
-                       пароль не спрашивает, остальное сохраняет
-  -h, --help           показать эту справку
-
-Код выхода: 0, если настройка сохранена (для --status: если программа читает
-файл), 1, если она отклонена или не может быть сохранена (или файл не
-читается), 2 при неверном вызове.
-</translation>
-    </message>
-    <message>
         <source>--hand-in needs an absolute folder without quotes or backslashes, or an empty value to clear it</source>
         <translation>для --hand-in нужна абсолютная папка без кавычек и обратной косой черты или пустое значение, чтобы её убрать</translation>
     </message>
@@ -596,7 +452,7 @@ reads the file), 1 when it is refused or cannot be stored (or is not read),
        kinetics-set-password --help
 </source>
         <translation>Использование: kinetics-set-password [--file ПУТЬ] [--generate]
-       kinetics-set-password [--file ПУТЬ] --hash ХЭШ|-
+       kinetics-set-password [--file ПУТЬ] --hash ХЕШ|-
        kinetics-set-password --print-hash [--generate]
        kinetics-set-password [--file ПУТЬ] --self-check on|off
        kinetics-set-password [--file ПУТЬ] --language en|ru
@@ -659,6 +515,87 @@ reads the file), 1 when it is refused or cannot be stored (or is not read),
         <source>Hand-in folder set to %1 in %2
 </source>
         <translation>Папка для сдачи работ: %1 (файл %2)
+</translation>
+    </message>
+    <message>
+        <source>this is not a hash printed by kinetics-set-password --print-hash; nothing was changed. In detail: not an Argon2id hash with this tool&apos;s parameters (%1, a 16-byte salt and a 32-byte hash, each in canonical Base64)</source>
+        <translation>это не хеш, выведенный kinetics-set-password --print-hash; ничего не изменено. Подробнее: это не хеш Argon2id с параметрами этого инструмента (%1, 16-байтовая соль и 32-байтовый хеш, каждый в каноническом Base64)</translation>
+    </message>
+    <message>
+        <source>kinetics-set-password: the teacher&apos;s password and the settings of Kinetics
+on this computer. Run it as root (sudo), except for --print-hash and --status.
+
+Set a password of your own (asked twice, not shown):
+  kinetics-set-password
+Let the tool draw a password (12 characters; write it down):
+  kinetics-set-password --generate
+One password for a room: draw it once, on any computer, as any user,
+  kinetics-set-password --generate --print-hash &gt; classroom.hash
+then store it on every computer:
+  kinetics-set-password --hash - &lt; classroom.hash
+Switch the students&apos; self-check off, or on again:
+  kinetics-set-password --self-check off
+Show what the program makes of the settings file:
+  kinetics-set-password --status
+
+The settings file:
+  %1
+</source>
+        <translation>kinetics-set-password: пароль преподавателя и настройки Kinetics на этом
+компьютере. Запускайте от root (sudo), кроме --print-hash и --status.
+
+Задать свой пароль (спрашивается дважды, не показывается):
+  kinetics-set-password
+Поручить выбор пароля инструменту (12 знаков; запишите его):
+  kinetics-set-password --generate
+Один пароль на класс: выберите его один раз, на любом компьютере, от имени
+любого пользователя,
+  kinetics-set-password --generate --print-hash &gt; classroom.hash
+затем сохраните его на каждом компьютере:
+  kinetics-set-password --hash - &lt; classroom.hash
+Выключить самопроверку студентов или снова включить её:
+  kinetics-set-password --self-check off
+Показать, как программа понимает файл настроек:
+  kinetics-set-password --status
+
+Файл настроек:
+  %1
+</translation>
+    </message>
+    <message>
+        <source>New password (write it down): </source>
+        <translation>Новый пароль (запишите его): </translation>
+    </message>
+    <message>
+        <source>
+Options:
+  --generate           draw the password instead of reading it
+  --print-hash         print the settings line for the password, store nothing
+  --hash HASH|-        store HASH, made by --print-hash, instead of a password
+  --self-check on|off  switch the students&apos; self-check of k and E on or off
+  --language en|ru     the program&apos;s language on this computer
+  --hand-in FOLDER     the folder students hand their work in to (empty: none)
+  --status             say what the program makes of the file; changes nothing
+  --file PATH          use PATH instead of the system-wide file
+  -h, --help           show this help
+
+The password&apos;s rules, what is checked before the file is written, the file&apos;s
+form and the exit status: man 8 kinetics-set-password
+</source>
+        <translation>
+Параметры:
+  --generate           выбрать пароль, а не читать его
+  --print-hash         вывести строку настроек для пароля, ничего не сохраняя
+  --hash ХЕШ|-         сохранить ХЕШ, полученный от --print-hash, вместо пароля
+  --self-check on|off  включить или выключить самопроверку студентами k и E
+  --language en|ru     язык программы на этом компьютере
+  --hand-in ПАПКА      папка, куда студенты сдают работы (пусто: никакой)
+  --status             сказать, как программа понимает файл; ничего не меняет
+  --file ПУТЬ          работать с ПУТЁМ вместо системного файла
+  -h, --help           показать эту справку
+
+Правила для пароля, проверки перед записью файла, вид файла и код
+завершения: man 8 kinetics-set-password
 </translation>
     </message>
 </context>

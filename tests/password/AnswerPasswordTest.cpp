@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
@@ -79,6 +80,8 @@ private slots:
   void generatedPasswords();
   void strength_data();
   void strength();
+  void strengthWarningWritesNumbersAsTheLocaleDoes_data();
+  void strengthWarningWritesNumbersAsTheLocaleDoes();
   void selfCheck_data();
   void selfCheck();
   void language_data();
@@ -428,6 +431,31 @@ void AnswerPasswordTest::strength() {
   QFETCH(QString, password);
   QFETCH(double, bits);
   QCOMPARE(StrengthBits(Secret(password)), bits);
+}
+
+void AnswerPasswordTest::strengthWarningWritesNumbersAsTheLocaleDoes_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QStringList>("said");
+
+  QTest::addRow("C") << QLocale::c() << QStringList{"0.05 s a hash", "about 0.6 days"};
+  QTest::addRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia)
+                           << QStringList{"0,05 s a hash", "about 0,6 days"};
+}
+
+// The tool's numbers follow its language: it sets the default locale.
+void AnswerPasswordTest::strengthWarningWritesNumbersAsTheLocaleDoes() {
+  QFETCH(QLocale, locale);
+  QFETCH(QStringList, said);
+  const QLocale before;
+  const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+  QLocale::setDefault(locale);
+
+  // 2^20 candidates at 0.05 s each on one core: 0.6 days.
+  const QString warning = StrengthWarning(20, 0.05, 1);
+
+  for (const QString& part : said) {
+    QVERIFY2(warning.contains(part), qPrintable(warning));
+  }
 }
 
 void AnswerPasswordTest::selfCheck_data() {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -117,11 +118,12 @@ Outcome RunTool(const QStringList& arguments, const QByteArray& input,
   return outcome;
 }
 
-// The tool's command line as execv takes it, built before fork: the child
-// may only make async-signal-safe calls.
+// The tool's command line and environment as execve takes them, built
+// before fork: the child may only make async-signal-safe calls.
 class ToolCommand {
 public:
-  explicit ToolCommand(const QStringList& arguments) {
+  explicit ToolCommand(const QStringList& arguments, const QProcessEnvironment& environment =
+                                                         QProcessEnvironment::systemEnvironment()) {
     words.push_back(QFile::encodeName(Tool()));
     for (const QString& argument : arguments) {
       words.push_back(QFile::encodeName(argument));
@@ -130,17 +132,40 @@ public:
       pointers.push_back(word.data());
     }
     pointers.push_back(nullptr);
+    for (const QString& setting : environment.toStringList()) {
+      settings.push_back(setting.toLocal8Bit());
+    }
+    for (QByteArray& setting : settings) {
+      settingPointers.push_back(setting.data());
+    }
+    settingPointers.push_back(nullptr);
   }
   ToolCommand(const ToolCommand&) = delete;
   ToolCommand& operator=(const ToolCommand&) = delete;
 
   const char* path() const { return pointers.front(); }
   char* const* argv() const { return pointers.data(); }
+  char* const* envp() const { return settingPointers.data(); }
 
 private:
   std::vector<QByteArray> words;
   std::vector<char*> pointers; // into `words`
+  std::vector<QByteArray> settings;
+  std::vector<char*> settingPointers; // into `settings`
 };
+
+// The environment with only `locale` (NAME=VALUE settings, separated by
+// spaces) deciding the tool's language.
+QProcessEnvironment WithLocale(const QString& locale) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  for (const QString& setting : locale.split(u' ', Qt::SkipEmptyParts)) {
+    environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+  }
+  return environment;
+}
 
 // What a terminal would show, and how the tool left that terminal.
 struct TerminalOutcome {
@@ -205,9 +230,11 @@ bool Prepare(Setup setup, const char* folder) {
 // Runs the tool on a pseudo-terminal of its own and types each entry once the
 // prompt for it has appeared; with no prompts to see (standard error closed),
 // all at once as soon as the echo is off.
-TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArray>& entries,
-                              Setup setup = Setup::Plain, const QString& folder = QString(),
-                              const std::function<void()>& atFirstPrompt = {}) {
+TerminalOutcome
+RunOnTerminal(const QStringList& arguments, const QList<QByteArray>& entries,
+              Setup setup = Setup::Plain, const QString& folder = QString(),
+              const std::function<void()>& atFirstPrompt = {},
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   TerminalOutcome outcome;
   int master = -1;
   int slave = -1;
@@ -219,7 +246,7 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
     ::close(slave);
   });
 
-  const ToolCommand command(arguments);
+  const ToolCommand command(arguments, environment);
   const QByteArray nativeFolder = QFile::encodeName(folder);
 
   const pid_t child = ::fork();
@@ -237,7 +264,7 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
     if (!Prepare(setup, nativeFolder.constData())) {
       ::_exit(CannotPrepare);
     }
-    ::execv(command.path(), command.argv());
+    ::execve(command.path(), command.argv(), command.envp());
     ::_exit(127);
   }
 
@@ -262,7 +289,8 @@ TerminalOutcome RunOnTerminal(const QStringList& arguments, const QList<QByteArr
       break;
     }
     const qsizetype prompts =
-        outcome.screen.count("New password: ") + outcome.screen.count("Repeat it: ");
+        outcome.screen.count("New password: ") + outcome.screen.count("Repeat it: ") +
+        outcome.screen.count("Новый пароль: ") + outcome.screen.count("Ещё раз: ");
     termios mode{};
     const bool echoOff = ::tcgetattr(slave, &mode) == 0 && (mode.c_lflag & ECHO) == 0;
     if (typed == 0 && prompts > 0 && atFirstPrompt) {
@@ -326,8 +354,12 @@ private slots:
   void refuses_data();
   void refuses();
   void helpNamesTheSystemFileWhateverXdgConfigDirsSays();
+  void helpOpensWithTheCommonTasks_data();
+  void helpOpensWithTheCommonTasks();
   void terminal_data();
   void terminal();
+  void wordsAtATerminal_data();
+  void wordsAtATerminal();
   void refusesHostileTargets_data();
   void refusesHostileTargets();
   void endlessInputIsNotReadToItsEnd();
@@ -525,7 +557,9 @@ void SetPasswordToolTest::refuses_data() {
   // the salt's or the hash's bytes: the check would never open it.
   const QString canonical = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$PFyDEuepDESdzt+fWotjSA"
                                            "$p4cT4pq8ekodRU0WxAYY3Yzal9MYvrE+0x7SMRe6pjM");
-  const QString plainWords = QStringLiteral("not an Argon2id hash with this tool's parameters");
+  const QString plainWords = QStringLiteral(
+      "this is not a hash printed by kinetics-set-password --print-hash; nothing was changed. "
+      "In detail: not an Argon2id hash with this tool's parameters");
   QTest::addRow("--hash with the hash's padding bits set")
       << QStringList{opt, file, hash, canonical.chopped(1) + u'N'} << none << QByteArray() << 1
       << plainWords;
@@ -643,6 +677,36 @@ void SetPasswordToolTest::helpNamesTheSystemFileWhateverXdgConfigDirsSays() {
   }
 }
 
+void SetPasswordToolTest::helpOpensWithTheCommonTasks_data() {
+  QTest::addColumn<QString>("locale");
+
+  QTest::addRow("English") << QStringLiteral("LANG=en_GB.UTF-8");
+  QTest::addRow("Russian") << QStringLiteral("LANG=ru_RU.UTF-8");
+}
+
+// A teacher who is not a programmer finds what they came for first, each task
+// with its command line; the rest is the manual page's.
+void SetPasswordToolTest::helpOpensWithTheCommonTasks() {
+  QFETCH(QString, locale);
+
+  const Outcome outcome = RunTool({QStringLiteral("--help")}, {}, WithLocale(locale));
+
+  QCOMPARE(outcome.exitCode, 0);
+  const QString help = QString::fromLocal8Bit(outcome.out);
+  qsizetype previous = 0;
+  for (const char* task :
+       {"  kinetics-set-password\n", "  kinetics-set-password --generate\n",
+        "  kinetics-set-password --generate --print-hash > classroom.hash\n",
+        "  kinetics-set-password --hash - < classroom.hash\n",
+        "  kinetics-set-password --self-check off\n", "  kinetics-set-password --status\n"}) {
+    const qsizetype at = help.indexOf(QString::fromLatin1(task));
+    QVERIFY2(at > previous, task);
+    previous = at;
+  }
+  QVERIFY2(help.indexOf(u"--file") > previous, qPrintable(help));
+  QVERIFY2(help.trimmed().endsWith(u"man 8 kinetics-set-password"), qPrintable(help));
+}
+
 void SetPasswordToolTest::terminal_data() {
   QTest::addColumn<QList<QByteArray>>("entries");
   QTest::addColumn<Setup>("setup");
@@ -723,6 +787,52 @@ void SetPasswordToolTest::terminal() {
     QVERIFY(
         VerifyPassword(StoredHash(file), Secret(QString::fromLatin1(entries.first().trimmed()))));
   }
+}
+
+void SetPasswordToolTest::wordsAtATerminal_data() {
+  // FILE stands for a settings file in a fresh folder.
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QList<QByteArray>>("entries");
+  QTest::addColumn<QString>("shown"); // a regular expression
+
+  const QStringList generate{QStringLiteral("--generate"), QStringLiteral("--file"),
+                             QStringLiteral("FILE")};
+  const QString drawn = QStringLiteral("[A-HJ-NP-Z2-9]{12}\r\n");
+  QTest::addRow("drawn password, English")
+      << QStringLiteral("LANG=en_GB.UTF-8") << generate << QList<QByteArray>{}
+      << "New password \\(write it down\\): " + drawn;
+  QTest::addRow("drawn password, Russian")
+      << QStringLiteral("LANG=ru_RU.UTF-8") << generate << QList<QByteArray>{}
+      << "Новый пароль \\(запишите его\\): " + drawn;
+  QTest::addRow("drawn for --print-hash, before the line")
+      << QStringLiteral("LANG=en_GB.UTF-8")
+      << QStringList{QStringLiteral("--print-hash"), QStringLiteral("--generate")}
+      << QList<QByteArray>{} << "New password \\(write it down\\): " + drawn + "AnswerPassword=";
+  // The figures depend on this computer; their decimal separator does not.
+  // The messages' locale decides it, even where the numbers' would not.
+  QTest::addRow("weak password's warning, Russian")
+      << QStringLiteral("LANG=en_US.UTF-8 LC_MESSAGES=ru_RU.UTF-8")
+      << QStringList{QStringLiteral("--file"), QStringLiteral("FILE")}
+      << QList<QByteArray>{"12345678\n", "12345678\n"}
+      << QStringLiteral("\\(ядер: \\d+, \\d+,\\d\\d с на хеш\\)");
+}
+
+void SetPasswordToolTest::wordsAtATerminal() {
+  QFETCH(QString, locale);
+  QFETCH(QStringList, arguments);
+  QFETCH(QList<QByteArray>, entries);
+  QFETCH(QString, shown);
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  arguments.replaceInStrings(QStringLiteral("FILE"), dir.filePath(QStringLiteral("kinetics.conf")));
+
+  const TerminalOutcome outcome =
+      RunOnTerminal(arguments, entries, Setup::Plain, QString(), {}, WithLocale(locale));
+
+  QCOMPARE(outcome.exitCode, 0);
+  const QString screen = QString::fromLocal8Bit(outcome.screen);
+  QVERIFY2(QRegularExpression(shown).match(screen).hasMatch(), qPrintable(screen));
 }
 
 void SetPasswordToolTest::refusesHostileTargets_data() {
