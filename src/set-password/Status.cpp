@@ -141,28 +141,29 @@ QString HandInLine(const SettingsText& text) {
   if (!value || value->isEmpty()) {
     return ToolText::tr("Hand-in folder: none set; students cannot hand their work in.");
   }
+  const QString shown = Quoted(value->toUtf8());
   if (!value->startsWith(u'/')) {
-    return ToolText::tr("Hand-in folder: none, since %1 is not an absolute path.").arg(*value);
+    return ToolText::tr("Hand-in folder: none, since %1 is not an absolute path.").arg(shown);
   }
   const HandInFolderState folder = InspectHandInFolder(QFile::encodeName(*value).toStdString());
   switch (folder.problem) {
   case HandInProblem::None:
     break;
   case HandInProblem::FolderMissing:
-    return ToolText::tr("Hand-in folder: %1, which does not exist.").arg(*value);
+    return ToolText::tr("Hand-in folder: %1, which does not exist.").arg(shown);
   case HandInProblem::NotTheFolder:
     return ToolText::tr("Hand-in folder: %1, which the program refuses: it or a folder above it "
                         "is a symbolic link or not a folder.")
-        .arg(*value);
+        .arg(shown);
   case HandInProblem::NoPermission:
   case HandInProblem::ReadOnly:
   case HandInProblem::DiskFull:
   case HandInProblem::Failed:
     return ToolText::tr("Hand-in folder: %1, which cannot be inspected: %2.")
-        .arg(*value, ErrnoText(folder.error));
+        .arg(shown, ErrnoText(folder.error));
   }
   return ToolText::tr("Hand-in folder: %1 (owner %2, group %3, mode %4%5); %6")
-      .arg(*value, UserName(folder.owner), GroupName(folder.group),
+      .arg(shown, UserName(folder.owner), GroupName(folder.group),
            QStringLiteral("%1").arg(folder.mode & 07777, 4, 8, QLatin1Char('0')),
            folder.defaultAcl ? ToolText::tr(", a default ACL") : QString(), StudentLine(folder));
 }

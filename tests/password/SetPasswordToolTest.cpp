@@ -1189,6 +1189,9 @@ void SetPasswordToolTest::status_data() {
       << 0644 << 0
       << QStringList{"the value ma\\x00y\\x1b[31mbeд\\xc2\\x9b means neither",
                      "Language: Russian, since the value \\xff is neither"};
+  QTest::addRow("an escape sequence in the hand-in folder")
+      << QByteArray("HandInFolder=\"/no/such\x1b]0;root\x07\"\n") << 0644 << 0
+      << QStringList{"Hand-in folder: /no/such\\x1b]0;root\\x07, which does not exist."};
   QTest::addRow("a hash of another kind")
       << QByteArray("AnswerPassword=\"12345678\"\n") << 0644 << 0
       << QStringList{"Password: set, but not one the program accepts", "$argon2id$v=19$m="};
