@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,20 @@ struct Start {
       session.Tick();
       session.Record();
     }
+  }
+};
+
+// Counts the paints of the widget it watches.
+class PaintCounter : public QObject {
+public:
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+    }
+    return QObject::eventFilter(watched, event);
   }
 };
 
@@ -191,15 +206,25 @@ private slots:
       first.Readings(1);
     }
     Conversation conversation;
-    kinetics::LabSession session{3};
-    WorkJournal journal(session, conversation.messenger(), conversation.asker(), folder(),
-                        [] { return Noon; });
     QWidget window;
+    PaintCounter counter;
+    window.installEventFilter(&counter);
+    int paintsWhenAsked = -1;
+    const Asker asker = conversation.asker();
+    kinetics::LabSession session{3};
+    WorkJournal journal(
+        session, conversation.messenger(),
+        [&](const QString& text, const QString& yes, const QString& no) {
+          paintsWhenAsked = counter.paints;
+          return asker(text, yes, no);
+        },
+        folder(), [] { return Noon; });
     journal.OpenAfterFirstPaint(window);
     QCoreApplication::processEvents();
     QCOMPARE(conversation.questions, QStringList());
     window.show();
     QTRY_COMPARE(conversation.questions.size(), 1);
+    QVERIFY2(paintsWhenAsked > 0, "asked before the window was painted");
     QCOMPARE(session.Log().Runs().size(), 1u);
   }
 };
