@@ -72,6 +72,7 @@ private slots:
   void arrowKeysMoveTheCurrentCell();
   void accessibleTable();
   void accessibleCellsOfAShrunkGridAreInvalid();
+  void currentRowFollowsTheRowsThatGo();
   void accessibleCellsGoWithTheGrid();
 };
 
@@ -279,6 +280,13 @@ void ReadingsTableTest::accessibleTable() {
   QAccessibleInterface* cell = tableInterface->cellAt(3, 2);
   QVERIFY(cell);
   QCOMPARE(cell->role(), QAccessible::Cell);
+  // The first column after the fixed one holds data, not headers.
+  QAccessibleInterface* firstData = tableInterface->cellAt(3, 1);
+  QCOMPARE(firstData->role(), QAccessible::Cell);
+  grid->setFocusPolicy(Qt::StrongFocus);
+  QVERIFY(firstData->state().focusable);
+  grid->setFocusPolicy(Qt::NoFocus);
+  QCOMPARE(firstData->tableCellInterface()->rowHeaderCells(), {tableInterface->cellAt(3, 0)});
   QCOMPARE(cell->text(QAccessible::Name), QString());
   grid->setCell(2, 3, QStringLiteral("0.53125"));
   QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("0.53125"));
@@ -306,6 +314,12 @@ void ReadingsTableTest::accessibleTable() {
 
   QVERIFY(!cellInterface->isSelected());
   QCOMPARE(tableInterface->selectedCells(), {tableInterface->cellAt(1, 1)});
+
+  // A cell lives in its table's window.
+  grid->show();
+  QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+  QVERIFY(cell->window() != nullptr);
+  QCOMPARE(cell->window(), table->window());
 }
 
 void ReadingsTableTest::accessibleCellsOfAShrunkGridAreInvalid() {
@@ -318,8 +332,26 @@ void ReadingsTableTest::accessibleCellsOfAShrunkGridAreInvalid() {
 
   QVERIFY(!cell->isValid());
   QCOMPARE(cell->text(QAccessible::Name), QString());
+  QCOMPARE(cell->role(), QAccessible::NoRole);
   QCOMPARE(table->childCount(), 15);
   QCOMPARE(table->tableInterface()->cellAt(4, 4), nullptr);
+}
+
+// The current cell stays in the grid when its row goes, and the table says so.
+void ReadingsTableTest::currentRowFollowsTheRowsThatGo() {
+  const auto grid = exampleGrid();
+  grid->setCurrentCell(2, 5);
+  QAccessibleTableInterface* table =
+      QAccessible::queryAccessibleInterface(grid.get())->tableInterface();
+
+  grid->setRowCount(4);
+
+  QCOMPARE(grid->currentRow(), 3);
+  QCOMPARE(grid->currentCol(), 2);
+  QCOMPARE(table->selectedCells(), {table->cellAt(3, 2)});
+  grid->setRowCount(1); // the header row alone: nowhere else to be
+  QCOMPARE(grid->currentRow(), 1);
+  QCOMPARE(table->selectedCells(), {});
 }
 
 void ReadingsTableTest::accessibleCellsGoWithTheGrid() {
