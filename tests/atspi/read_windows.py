@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the program over AT-SPI, as a screen reader does, and checks what it
-finds: the main window, the password box, the lab work window and the gauge
-in the middle of a run. Usage: read_windows.py PROGRAM
+finds: the main window, the password box, the lab work window, the gauge
+in the middle of a run and the news of its readings. Usage: read_windows.py
+PROGRAM
 
 Started by tests/atspi/run on a virtual X screen with a D-Bus session of its
 own. Each window's expectations are a table: a row names a control by its
@@ -63,9 +64,13 @@ def check(what, condition, detail=""):
         failures.append(what)
 
 
-def wait_for(what, probe, seconds=10.0):
+def arrived_within(probe, seconds):
+    """The probe's first true answer within `seconds`, or None; the bus's
+    events are delivered meanwhile."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        while GLib.MainContext.default().iteration(False):
+            pass
         try:
             found = probe()
         except GLib.GError:
@@ -73,7 +78,31 @@ def wait_for(what, probe, seconds=10.0):
         if found:
             return found
         time.sleep(0.05)
-    raise SystemExit(f"FAIL {what}: not found within {seconds} s")
+    return None
+
+
+def wait_for(what, probe, seconds=10.0):
+    found = arrived_within(probe, seconds)
+    if not found:
+        raise SystemExit(f"FAIL {what}: not found within {seconds} s")
+    return found
+
+
+class NameChanges:
+    """The names that objects of one role report as they change them."""
+
+    def __init__(self, role):
+        self.names = []
+        self._role = role
+        self._listener = Atspi.EventListener.new(self._heard)
+        self._listener.register("object:property-change:accessible-name")
+
+    def _heard(self, event):
+        try:
+            if event.source.get_role() == self._role:
+                self.names.append(event.source.get_name())
+        except GLib.GError:
+            pass
 
 
 def descendants(node):
@@ -194,6 +223,7 @@ def read_lab_window(app, main):
         node = find(lab, role, name)
         press(node)
         wait_for(f"{name} checked", lambda node=node: node.get_state_set().contains(State.CHECKED))
+    news = NameChanges(Role.NOTIFICATION)
     press(find(lab, Role.PUSH_BUTTON, "Начать"))
 
     # The gauge tells the time in the label's words, and offers no value
@@ -212,6 +242,16 @@ def read_lab_window(app, main):
     seconds = int(spoken.split()[2])
     check("gauge: time mid-run", 10 <= seconds < 300, spoken)
     check("time label: reads the time", label is not None, f"{seconds} s")
+
+    # Each reading's news comes as a name change of the unseen notification.
+    record = find(lab, Role.PUSH_BUTTON, "Занести")
+    wait_for("record button enabled", lambda: record.get_state_set().contains(State.SENSITIVE))
+    for reading in (1, 2):
+        press(record)
+        prefix = f"Показание {reading}: t = "
+        check(f"news of reading {reading} told as a name change",
+              arrived_within(lambda: any(n.startswith(prefix) for n in news.names), 5.0),
+              repr(news.names))
 
 
 def main():

@@ -162,6 +162,8 @@ private slots:
     LabSession lab(session);
     auto* news = lab.control<Announcer>("Announcer");
     lab.start(QStringLiteral("300"), WithoutCatalyst, FirstOrder);
+    QVERIFY(lab.form.isVisible());
+    QVERIFY2(!news->isVisible(), "shown, it would be read out before any news");
 
     lab.takeReadings(1);
     QCOMPARE(news->news(), QStringLiteral("Показание 1: t = 0 c, C = %1").arg(lab.cell(2, 1)));
