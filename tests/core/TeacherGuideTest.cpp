@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct Guide {
   bool english;
   std::string catalystHeader, orderHeader, seconds, orderWord;
   std::vector<std::string> keyQuotes; // the answer key's captions it explains
+  // The password's section, and the least it asks of a password of one's own.
+  std::string passwordHeading, ownPasswordMinimum;
+  // Where its sentence on the SelfCheck values that switch the check off,
+  // and then those that leave it on, ends.
+  std::string offValuesEnd, onValuesEnd;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -105,7 +111,11 @@ const Guide Russian{"russian",
                     "Порядок",
                     "c",
                     " порядок",
-                    {"R=8.31441+-0.00026", "[моль/л.]"}};
+                    {"R=8.31441+-0.00026", "[моль/л.]"},
+                    "## Пароль преподавателя",
+                    "не короче 12 знаков",
+                    "(в любом регистре) выключают проверку",
+                    "или любое другое значение оставляют её включённой"};
 const Guide EnglishGuide{"english",
                          std::string(KINETICS_DOCS) + "/teacher-guide.en.md",
                          '.',
@@ -114,7 +124,11 @@ const Guide EnglishGuide{"english",
                          "Order",
                          "s",
                          " order",
-                         {"R=8.31441+-0.00026", "[mol/l]"}};
+                         {"R=8.31441+-0.00026", "[mol/l]"},
+                         "## The teacher's password",
+                         "at least 12 characters",
+                         "(in any case) switch the check off",
+                         "or any other value leave it on"};
 
 // A program's text in the guide's language.
 std::string Said(const Guide& guide, std::string_view russian) {
@@ -129,13 +143,50 @@ std::string OrderCaption(const Guide& guide, int order) {
   return Said(guide, order == 1 ? "второй" : "первый");
 }
 
-std::vector<std::string> GuideLines(const Guide& guide) {
-  std::ifstream file(guide.file);
+std::vector<std::string> FileLines(const std::string& path) {
+  std::ifstream file(path);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<std::string> GuideLines(const Guide& guide) { return FileLines(guide.file); }
+
+// The lines as they read once rendered: wrapped into running text.
+std::string RunningText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line.substr(std::min(line.find_first_not_of(' '), line.size())) + " ";
+  }
+  return text;
+}
+
+// From the heading `heading` to the next heading of its level.
+std::string Section(const std::vector<std::string>& lines, const std::string& heading) {
+  const auto begin = std::find(lines.begin(), lines.end(), heading);
+  const auto end = std::find_if(begin == lines.end() ? begin : begin + 1, lines.end(),
+                                [](const std::string& line) { return line.starts_with("## "); });
+  return RunningText(std::vector<std::string>(begin, end));
+}
+
+// The `quoted` words of the clause that ends at `end`, from the ':' or ';'
+// before it: "`false`, `no`, `off` or `0` in any case switch it off".
+std::set<std::string> QuotedWordsBefore(const std::string& text, const std::string& end) {
+  const std::size_t stop = text.find(end);
+  if (stop == std::string::npos) {
+    return {};
+  }
+  const std::size_t colon = text.find_last_of(":;", stop);
+  std::set<std::string> words;
+  for (std::size_t open = text.find('`', colon == std::string::npos ? 0 : colon);
+       open != std::string::npos && open < stop; open = text.find('`', open + 1)) {
+    const std::size_t close = text.find('`', open + 1);
+    words.insert(text.substr(open + 1, close - open - 1));
+    open = close;
+  }
+  return words;
 }
 
 // The rows of the table under `header`, after its |---| line.
@@ -313,11 +364,7 @@ const std::array<CheckText, 7> CheckTexts = {
 
 TEST_P(TeacherGuide, QuotesTheCheckAndTheKey) {
   const Guide& guide = GetParam();
-  // As the guide reads once rendered: its lines wrapped into running text.
-  std::string text;
-  for (const std::string& line : GuideLines(guide)) {
-    text += line.substr(std::min(line.find_first_not_of(' '), line.size())) + " ";
-  }
+  const std::string text = RunningText(GuideLines(guide));
   for (const auto& [russian, value] : CheckTexts) {
     const std::string quoted = Filled(Said(guide, russian), value);
     ASSERT_FALSE(English(russian).empty()) << "the program no longer says: " << russian;
@@ -326,6 +373,31 @@ TEST_P(TeacherGuide, QuotesTheCheckAndTheKey) {
   for (const std::string& quoted : guide.keyQuotes) {
     EXPECT_NE(text.find(quoted), std::string::npos) << quoted;
   }
+}
+
+// The tool warns that 8 digits fall within days: the guide shows the drawn
+// password first, and asks as much of one's own.
+TEST_P(TeacherGuide, RecommendsADrawnPassword) {
+  const Guide& guide = GetParam();
+  const std::string section = Section(GuideLines(guide), guide.passwordHeading);
+  const std::size_t drawn = section.find("sudo kinetics-set-password --generate ");
+  ASSERT_NE(drawn, std::string::npos) << section;
+  EXPECT_LT(drawn, section.find("--print-hash")) << section;
+  EXPECT_NE(section.find(guide.ownPasswordMinimum), std::string::npos) << section;
+}
+
+// The README names the values as the program reads them (its tests hold them
+// to that); the guide names the same ones.
+TEST_P(TeacherGuide, NamesTheSelfCheckValuesAsTheReadmeDoes) {
+  const Guide& guide = GetParam();
+  const std::string readme = RunningText(FileLines(KINETICS_README));
+  const std::set<std::string> off = QuotedWordsBefore(readme, "in any case switch it off");
+  const std::set<std::string> on = QuotedWordsBefore(readme, "any other value leave it on");
+  ASSERT_EQ(off, (std::set<std::string>{"false", "no", "off", "0"}));
+  ASSERT_EQ(on, (std::set<std::string>{"true", "yes", "on", "1"}));
+  const std::string text = RunningText(GuideLines(guide));
+  EXPECT_EQ(QuotedWordsBefore(text, guide.offValuesEnd), off);
+  EXPECT_EQ(QuotedWordsBefore(text, guide.onValuesEnd), on);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TeacherGuide, ::testing::Values(Russian, EnglishGuide),
