@@ -691,6 +691,10 @@
         <source>Протокол сохранён: %1</source>
         <translation>Protocol saved: %1</translation>
     </message>
+    <message>
+        <source>Сдать работу...</source>
+        <translation>Hand in the work...</translation>
+    </message>
 </context>
 <context>
     <name>WorkJournal</name>
@@ -720,6 +724,135 @@
     <message>
         <source>Нет</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>HandInOutput</name>
+    <message>
+        <source>ru</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>Не удалось нарисовать протокол. Работа не сдана.</source>
+        <translation>The protocol could not be drawn. The work was not handed in.</translation>
+    </message>
+    <message>
+        <source>Работа сдана: %1</source>
+        <translation>Work handed in: %1</translation>
+    </message>
+    <message>
+        <source>Папка для сдачи работ не найдена:</source>
+        <translation>The hand-in folder was not found:</translation>
+    </message>
+    <message>
+        <source>На месте папки для сдачи работ ссылка или не папка:</source>
+        <translation>In place of the hand-in folder there is a link, or no folder:</translation>
+    </message>
+    <message>
+        <source>Нет права создавать файлы в папке для сдачи работ:</source>
+        <translation>You may not create files in the hand-in folder:</translation>
+    </message>
+    <message>
+        <source>Папка для сдачи работ доступна только для чтения:</source>
+        <translation>The hand-in folder is read-only:</translation>
+    </message>
+    <message>
+        <source>На диске с папкой для сдачи работ нет места:</source>
+        <translation>The disk of the hand-in folder is full:</translation>
+    </message>
+    <message>
+        <source>Не удалось записать работу в папку для сдачи работ (%1):</source>
+        <translation>The work could not be written into the hand-in folder (%1):</translation>
+    </message>
+    <message>
+        <source>Работа не сдана. Сообщите преподавателю.</source>
+        <translation>The work was not handed in. Tell your teacher.</translation>
+    </message>
+</context>
+<context>
+    <name>HandInWindow</name>
+    <message>
+        <source>Сдать работу</source>
+        <translation>Hand in the work</translation>
+    </message>
+    <message>
+        <source>Ваши ответы (любой можно оставить пустым). Протокол с ними и показания уйдут преподавателю.</source>
+        <translation>Your answers (any may be left empty). The protocol with them and the readings go to the teacher.</translation>
+    </message>
+    <message>
+        <source>Порядок реакции и константа скорости</source>
+        <translation>Reaction order and rate constant</translation>
+    </message>
+    <message>
+        <source>Энергия активации</source>
+        <translation>Activation energy</translation>
+    </message>
+    <message>
+        <source>Сдать</source>
+        <translation>Hand in</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Опыт %1: %2 K, %3, %4</source>
+        <translation>Run %1: %2 K, %3, %4</translation>
+    </message>
+    <message>
+        <source>порядок не указан</source>
+        <translation>order not given</translation>
+    </message>
+    <message>
+        <source>Порядок реакции, опыт %1</source>
+        <translation>Reaction order, run %1</translation>
+    </message>
+    <message>
+        <source>k =</source>
+        <translation>k =</translation>
+    </message>
+    <message>
+        <source>k, опыт %1</source>
+        <translation>k, run %1</translation>
+    </message>
+    <message>
+        <source>%1: E =</source>
+        <translation>%1: E =</translation>
+    </message>
+    <message>
+        <source>E, %1</source>
+        <translation>E, %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsFile</name>
+    <message>
+        <source>поле «%1» отсутствует или неверно</source>
+        <translation>the field “%1” is missing or wrong</translation>
+    </message>
+    <message>
+        <source>в «%1» не объект</source>
+        <translation>“%1” holds something that is not an object</translation>
+    </message>
+    <message>
+        <source>поле «%1» — не время</source>
+        <translation>the field “%1” is not a time</translation>
+    </message>
+    <message>
+        <source>не JSON: %1 (байт %2)</source>
+        <translation>not JSON: %1 (byte %2)</translation>
+    </message>
+    <message>
+        <source>не объект JSON</source>
+        <translation>not a JSON object</translation>
+    </message>
+    <message>
+        <source>не файл результатов Kinetics</source>
+        <translation>not a Kinetics results file</translation>
+    </message>
+    <message>
+        <source>версия %1, программа читает только версию %2</source>
+        <translation>version %1, the program reads only version %2</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "experiment/ClockText.h"
+#include "experiment/HandIn.h"
 #include "experiment/RunLog.h"
 
 namespace kinetics {
@@ -39,6 +40,7 @@ struct Protocol {
   std::vector<ProtocolRun> runs;
   std::vector<CheckAttempt> checks;           // in the order they were made
   std::vector<ProtocolEnergyRuns> energyRuns; // in the catalysts' order
+  HandInAnswers answers;                      // typed into the blanks of a protocol handed in
 };
 
 Protocol MakeProtocol(const RunLog& log, std::string_view student, WallClockTime printed);

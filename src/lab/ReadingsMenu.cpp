@@ -14,6 +14,8 @@
 #include "plot/PlotWindow.h"
 #include "shared/PlainClipboard.h"
 #include "shared/RunTexts.h"
+#include "submission/HandInOutput.h"
+#include "submission/HandInWindow.h"
 #include "widgets/Announcer.h"
 #include "widgets/CoreText.h"
 
@@ -48,6 +50,8 @@ ReadingsMenu::ReadingsMenu(QWidget& window, kinetics::LabSession& session, Messe
           &ReadingsMenu::printProtocol, Needs::AnyRun);
   addItem("SaveProtocolItem", tr("Сохранить протокол в PDF..."), QKeySequence(Qt::CTRL | Qt::Key_S),
           &ReadingsMenu::saveProtocol, Needs::AnyRun);
+  addItem("HandInItem", tr("Сдать работу..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+          &ReadingsMenu::handIn, Needs::EndedRunAndHandInFolder);
 
   // A disabled button keeps a right click to itself instead of passing it to
   // its parent, so the menu listens on every control as well.
@@ -91,6 +95,10 @@ void ReadingsMenu::refresh() {
       item.action->setToolTip(switchedOff ? tr("Проверка отключена преподавателем") : QString());
       break;
     }
+    case Needs::EndedRunAndHandInFolder:
+      item.action->setEnabled(!kinetics::AnswerableRuns(m_log).empty() &&
+                              kinetics::HandInFolderSetting().has_value());
+      break;
     }
   }
 }
@@ -136,6 +144,24 @@ void ReadingsMenu::saveProtocol() {
   if (!saved.isEmpty()) {
     m_announcer->announce(tr("Протокол сохранён: %1").arg(QFileInfo(saved).fileName()));
   }
+}
+
+void ReadingsMenu::handIn() {
+  // The folder is read afresh: the teacher may name or clear it meanwhile.
+  const std::optional<QString> folder = kinetics::HandInFolderSetting();
+  if (!folder || kinetics::AnswerableRuns(m_log).empty() || !m_protocol.AskStudent()) {
+    return;
+  }
+  HandInWindow form(m_log, &m_window);
+  if (form.exec() != QDialog::Accepted) {
+    return;
+  }
+  const HandInOutput::Outcome outcome =
+      HandInOutput::HandIn(m_log, form.answers(), *folder, HandInOutput::Context());
+  if (outcome.handedIn) {
+    m_announcer->announce(outcome.message);
+  }
+  m_messenger(outcome.message);
 }
 
 bool ReadingsMenu::eventFilter(QObject* watched, QEvent* event) {

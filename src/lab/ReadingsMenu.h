@@ -23,7 +23,7 @@ void HighlightFirstEnabledItem(QMenu& menu);
 
 // The lab window's context menu: the readings to the clipboard, the log of
 // runs, the plot of the readings, the check of k and E, the protocol on paper
-// or as PDF. Its items are the window's actions,
+// or as PDF, the work handed in. Its items are the window's actions,
 // so their shortcuts work wherever the window is active. A right click, the
 // menu key or Shift+F10 anywhere on the window opens it, except in an enabled
 // edit box, which keeps its own edit menu. An edit box is enabled only while
@@ -48,13 +48,15 @@ public slots:
   void checkWork();
   void printProtocol();
   void saveProtocol();
+  void handIn();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // AnyRunAndSelfCheck: a run, and the teacher has not switched the check off.
-  enum class Needs { Nothing, CurrentReading, AnyRun, AnyRunAndSelfCheck };
+  // EndedRunAndHandInFolder: a run ended, and the teacher named a hand-in folder.
+  enum class Needs { Nothing, CurrentReading, AnyRun, AnyRunAndSelfCheck, EndedRunAndHandInFolder };
   void addItem(const char* name, const QString& text, const QKeySequence& shortcut,
                void (ReadingsMenu::*handler)(), Needs needs);
 

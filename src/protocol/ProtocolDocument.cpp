@@ -316,7 +316,7 @@ bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device
   return painter.end();
 }
 
-QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path) {
+QByteArray ProtocolPdf(const kinetics::Protocol& protocol) {
   QByteArray pdf;
   bool painted = false;
   {
@@ -329,7 +329,12 @@ QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path)
     writer.setCreator(ApplicationTitle());
     painted = PaintProtocol(protocol, writer);
   }
-  if (!painted) {
+  return painted ? pdf : QByteArray();
+}
+
+QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path) {
+  const QByteArray pdf = ProtocolPdf(protocol);
+  if (pdf.isEmpty()) {
     return QCoreApplication::translate("ProtocolLayout", "Не удалось нарисовать протокол");
   }
   // Unbuffered: a buffered QSaveFile flushes only as it commits, and commits a

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "experiment/Protocol.h"
@@ -19,6 +20,9 @@ class QPagedPaintDevice;
 // they stay sharp at any zoom. Answers false when the device cannot be
 // painted on.
 bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device);
+
+// The protocol as an A4 PDF file's bytes; empty when it cannot be painted.
+QByteArray ProtocolPdf(const kinetics::Protocol& protocol);
 
 // Writes the protocol as an A4 PDF through a temporary file beside `path`,
 // renamed over it at the end, so the file appears whole or not at all.

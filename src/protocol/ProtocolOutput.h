@@ -24,9 +24,10 @@ public:
   void Print();
   // Answers the file written, or nothing when none was.
   QString SaveAsPdf();
+  // The student's line, asked unless the session has it; false when none was given.
+  bool AskStudent();
 
 private:
-  bool AskStudent();
   kinetics::Protocol MakeProtocol() const;
   static void FitPageWidth(QPrintPreviewDialog& preview);
   static void ReachToolsByTab(QPrintPreviewDialog& preview);

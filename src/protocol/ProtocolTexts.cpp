@@ -71,7 +71,15 @@ ProtocolTexts ProtocolWords::Of(const kinetics::Protocol& protocol) {
     block.readings.rows = RunTexts::ReadingRows(run.readings);
     block.plot = run.plot;
     if (run.ended) {
-      block.blanks = tr("Порядок реакции: %1  k = %2").arg(OrderBlank, ValueBlank);
+      QString order = OrderBlank;
+      QString k = ValueBlank;
+      for (const kinetics::RunAnswer& answer : protocol.answers.runs) {
+        if (answer.run == run.number) {
+          order = answer.order ? RunTexts::OrderCaption(*answer.order) : order;
+          k = answer.rateConstantText.empty() ? k : FromCore(answer.rateConstantText);
+        }
+      }
+      block.blanks = tr("Порядок реакции: %1  k = %2").arg(order, k);
     }
     texts.runBlocks.push_back(std::move(block));
   }
@@ -83,9 +91,15 @@ ProtocolTexts ProtocolWords::Of(const kinetics::Protocol& protocol) {
       for (const int run : catalyst.runs) {
         runs << QString::number(run);
       }
+      QString energy = ValueBlank;
+      for (const kinetics::EnergyAnswer& answer : protocol.answers.energies) {
+        if (answer.catalyst == catalyst.catalyst && !answer.activationEnergyText.empty()) {
+          energy = FromCore(answer.activationEnergyText);
+        }
+      }
       texts.energyLines << tr("%1, опыты %2: E = %3 %4")
                                .arg(RunTexts::CatalystCaption(catalyst.catalyst),
-                                    runs.join(QStringLiteral(", ")), ValueBlank,
+                                    runs.join(QStringLiteral(", ")), energy,
                                     CheckTexts::ActivationEnergyUnit());
     }
   }

@@ -24,8 +24,8 @@
 
 namespace {
 
-const char* const Items[] = {"CopyReadingsItem", "RunLogItem",        "PlotItem",
-                             "CheckItem",        "PrintProtocolItem", "SaveProtocolItem"};
+const char* const Items[] = {"CopyReadingsItem",  "RunLogItem",       "PlotItem",  "CheckItem",
+                             "PrintProtocolItem", "SaveProtocolItem", "HandInItem"};
 
 QMenu* ReadingsPopUp(LabWindow& form) {
   return form.findChild<QMenu*>(QStringLiteral("ReadingsPopUp"));
@@ -61,12 +61,13 @@ private slots:
                             QStringLiteral("График..."),
                             QStringLiteral("Проверить расчёт..."),
                             QStringLiteral("Печать протокола..."),
-                            QStringLiteral("Сохранить протокол в PDF...")};
-    const QStringList shortcuts{"Ctrl+C", "Ctrl+J", "Ctrl+G", "", "Ctrl+P", "Ctrl+S"};
-    QCOMPARE(menu->actions().size(), 6);
+                            QStringLiteral("Сохранить протокол в PDF..."),
+                            QStringLiteral("Сдать работу...")};
+    const QStringList shortcuts{"Ctrl+C", "Ctrl+J", "Ctrl+G", "", "Ctrl+P", "Ctrl+S", "Ctrl+H"};
+    QCOMPARE(menu->actions().size(), 7);
     QAccessibleInterface* accessibleMenu = QAccessible::queryAccessibleInterface(menu);
-    QCOMPARE(accessibleMenu->childCount(), 6);
-    for (int i = 0; i < 6; ++i) {
+    QCOMPARE(accessibleMenu->childCount(), 7);
+    for (int i = 0; i < 7; ++i) {
       QAction* action = menu->actions().at(i);
       QCOMPARE(action, lab.item(Items[i]));
       QCOMPARE(action->text(), texts.at(i));
