@@ -316,6 +316,11 @@ bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device
   return painter.end();
 }
 
+QPageLayout ProtocolPageLayout(const QPageSize& paper) {
+  return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
+                     QPageLayout::Millimeter);
+}
+
 QByteArray ProtocolPdf(const kinetics::Protocol& protocol) {
   QByteArray pdf;
   bool painted = false;
@@ -323,8 +328,7 @@ QByteArray ProtocolPdf(const kinetics::Protocol& protocol) {
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setPageLayout(ProtocolPageLayout(QPageSize(QPageSize::A4)));
     writer.setTitle(ProtocolTitle());
     writer.setCreator(ApplicationTitle());
     painted = PaintProtocol(protocol, writer);

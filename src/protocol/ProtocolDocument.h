@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
 
 #include "experiment/Protocol.h"
 // The protocol's words, its title and file name among them.
 #include "protocol/ProtocolTexts.h"
 
+class QPageSize;
 class QPagedPaintDevice;
 
 // Paints the protocol onto the device's pages, in whatever page size and
@@ -20,6 +22,10 @@ class QPagedPaintDevice;
 // they stay sharp at any zoom. Answers false when the device cannot be
 // painted on.
 bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device);
+
+// The protocol's page on `paper`: 20 mm at the left for a binding, 15 mm on
+// the other sides, whether it is printed or saved.
+QPageLayout ProtocolPageLayout(const QPageSize& paper);
 
 // The protocol as an A4 PDF file's bytes; empty when it cannot be painted.
 QByteArray ProtocolPdf(const kinetics::Protocol& protocol);

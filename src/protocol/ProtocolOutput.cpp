@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -31,6 +33,9 @@ void ProtocolOutput::Print() {
   QPrinter printer(QPrinter::HighResolution);
   // The queue's job name, and the file name a printer to files takes from it.
   printer.setDocName(JobName());
+  // Laid out as the saved PDF, on the printer's own paper where it names one.
+  const QPageSize paper = QPrinterInfo(printer).defaultPageSize();
+  printer.setPageLayout(ProtocolPageLayout(paper.isValid() ? paper : QPageSize(QPageSize::A4)));
   QPrintPreviewDialog preview(&printer, &m_window);
   preview.setObjectName(QStringLiteral("ProtocolPreview"));
   preview.setWindowTitle(tr("Предварительный просмотр"));

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QInputDialog>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -28,6 +30,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -124,6 +127,50 @@ QRectF LegendOf(const std::vector<PdfWord>& words, int run) {
 
 constexpr double PointsPerMm = 72 / 25.4;
 
+// "595.276 x 841.89 pts (A4)" and the like.
+QString PdfPageSize(const QString& path) {
+  static const QRegularExpression size(QStringLiteral("^Page size:\\s+(.*)$"),
+                                       QRegularExpression::MultilineOption);
+  return size.match(Poppler(QStringLiteral("pdfinfo"), {path})).captured(1);
+}
+
+// The box of everything drawn on the first page, in points from its top left:
+// the first page drawn at 72 dots per inch, and the box of its pixels that are
+// not white.
+QRect InkBox(const QString& path) {
+  QTemporaryDir folder;
+  const QString stem = folder.filePath(QStringLiteral("page"));
+  QProcess process;
+  process.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"),
+                 QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), path, stem});
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    return {};
+  }
+  const QImage page(stem + QStringLiteral(".pgm"));
+  QRect ink;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(page.pixel(x, y)) < 250) {
+        ink |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  return ink;
+}
+
+// An action of the preview's tool bar by Qt's own text for it.
+QAction* PreviewAction(QPrintPreviewDialog& preview, const char* text) {
+  const QString wanted = QCoreApplication::translate("QPrintPreviewDialog", text);
+  for (QAction* action : preview.findChildren<QAction*>()) {
+    if (action->text() == wanted) {
+      return action;
+    }
+  }
+  qFatal("no preview action %s", text);
+}
+
 // The lab's runs through the core: five readings a minute apart, each at a
 // temperature of its own so that no two runs share a reading after t = 0.
 void TakeRuns(CoreSession& core, int count) {
@@ -142,8 +189,7 @@ QString WritePdf(const kinetics::Protocol& protocol, const QString& path,
     return file.errorString();
   }
   QPdfWriter writer(&file);
-  writer.setPageSize(QPageSize(size));
-  writer.setPageMargins(QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter);
+  writer.setPageLayout(ProtocolPageLayout(QPageSize(size)));
   return PaintProtocol(protocol, writer) ? QString() : QStringLiteral("not painted");
 }
 
@@ -388,40 +434,54 @@ private slots:
     QCOMPARE(lab.messages, QStringList());
   }
 
-  // The queue takes the job's name from the printer, as a printer to PDF
-  // files takes the document's title.
-  void printJobIsNamedForTheStudent() {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
-      QSKIP("pdfinfo (poppler-utils) is not installed");
+  // Printed from the preview through its print dialog, the page is the saved
+  // PDF's: the same paper and the same ink box, margins and all. The queue
+  // takes the job's name from the printer, as a printer to PDF files takes
+  // the document's title.
+  void printedPageIsTheSavedOneAndNamedForTheStudent() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+      QSKIP("pdfinfo and pdftoppm (poppler-utils) are not installed");
     }
     kinetics::LabSession fresh{1};
     LabSession lab(fresh);
     lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder);
-    lab.takeReadings(1);
+    lab.takeReadings(5);
+    const QString saved = QDir(documents.path()).filePath(QStringLiteral("saved.pdf"));
+    save(lab, saved);
     const QString printed = QDir(documents.path()).filePath(QStringLiteral("printed.pdf"));
     QString jobName;
     bool tabStops = true;
-    WhenShown<QInputDialog>([&](QInputDialog* ask) {
-      ask->setTextValue(Student);
-      WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-        // Every tool, Print among them, a Tab stop for a keyboard.
-        for (QToolButton* button : preview->findChildren<QToolButton*>()) {
-          tabStops = tabStops && (button->focusPolicy() & Qt::TabFocus) != 0;
-        }
-        QPrinter* printer = preview->printer();
-        jobName = printer->docName();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printed);
-        preview->findChild<QPrintPreviewWidget*>()->print();
-        preview->reject();
+    bool dialogShown = false;
+    WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+      // Every tool, Print among them, a Tab stop for a keyboard.
+      for (QToolButton* button : preview->findChildren<QToolButton*>()) {
+        tabStops = tabStops && (button->focusPolicy() & Qt::TabFocus) != 0;
+      }
+      QPrinter* printer = preview->printer();
+      jobName = printer->docName();
+      // A file instead of the machine's queue, whatever queues it has.
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(printed);
+      WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        dialogShown = true;
+        dialog->accept(); // as its Print button does
       });
-      ask->accept();
+      PreviewAction(*preview, "Print")->trigger();
     });
     lab.item("PrintProtocolItem")->trigger();
+    QVERIFY(dialogShown);
     const QString expected = QStringLiteral("Протокол ЛР1 — ") + Student;
     QCOMPARE(jobName, expected);
     QCOMPARE(PdfTitle(printed), expected);
     QVERIFY(tabStops);
+
+    QCOMPARE(PdfPageSize(printed), PdfPageSize(saved));
+    const QRect ink = InkBox(saved);
+    QCOMPARE(InkBox(printed), ink);
+    // Not merely alike: at the margins' width from the paper's edges.
+    QVERIFY2(std::abs(ink.left() - 20 * PointsPerMm) < 3, qPrintable(QString::number(ink.left())));
+    QVERIFY2(std::abs(ink.top() - 15 * PointsPerMm) < 3, qPrintable(QString::number(ink.top())));
   }
 
   // No run's rows on two pages, its plot on its table's page: beside the
