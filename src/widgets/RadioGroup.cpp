@@ -70,6 +70,17 @@ private:
   QRadioButton* button() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// An item takes a click anywhere on its row, not only on its circle and
+// caption: a click beside a short caption would otherwise focus the item
+// without choosing it.
+class ItemButton : public QRadioButton {
+public:
+  ItemButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
+
+protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QAccessibleInterface* itemAccessibleFactory(const QString& className, QObject* object) {
   auto* button = qobject_cast<QRadioButton*>(object);
   if (button && className == QLatin1String(QRadioButton::staticMetaObject.className()) &&
@@ -106,7 +117,7 @@ void RadioGroup::setItems(const QStringList& items) {
   m_buttons.clear();
   m_items = items;
   for (int index = 0; index < m_items.size(); ++index) {
-    auto* button = new QRadioButton(m_items.at(index), this);
+    auto* button = new ItemButton(m_items.at(index), this);
     button->setObjectName(QStringLiteral("item%1").arg(index));
     m_buttons.append(button);
     m_group->addButton(button, index);

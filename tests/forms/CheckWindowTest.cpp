@@ -337,6 +337,16 @@ private slots:
     QCOMPARE(window.news(), Right + QStringLiteral(". Осталось попыток: 2"));
   }
 
+  void clickAnywhereOnAnOrdersRowChoosesIt() {
+    CoreSession session{5};
+    session.Run(WithoutCatalyst, FirstOrder, "300");
+    OpenCheckWindow window(session);
+    QApplication::setActiveWindow(&window.form);
+    QCOMPARE(ClicksBesideTheirItem(*window.control<RadioGroup>("orderGroup"), *window.box("runBox"))
+                 .join(u'\n'),
+             QString());
+  }
+
   void runListsSayTheirRun() {
     CoreSession session{5};
     session.Run(WithCatalyst, FirstOrder, "300");

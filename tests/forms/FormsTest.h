@@ -13,11 +13,38 @@
 
 #include "app/Application.h"
 #include "password/SystemSettings.h"
+#include "widgets/RadioGroup.h"
 
-// Clicks a radio button near its indicator: QTest clicks the centre by
-// default, which misses on a wide button.
+// Clicks a radio button near its circle, where a student aims first.
 inline void ClickRadio(QRadioButton* radio) {
   QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+// Clicks each item of `group` at the left end, the middle and the right end
+// of its row, each time with nothing chosen and the focus on `elsewhere`, in
+// an active window; answers every click that did not both choose its item
+// and move the focus to it.
+inline QStringList ClicksBesideTheirItem(RadioGroup& group, QWidget& elsewhere) {
+  QStringList missed;
+  const QList<QRadioButton*> items = group.findChildren<QRadioButton*>();
+  for (int index = 0; index < items.size(); ++index) {
+    QRadioButton* item = items.at(index);
+    for (const int x : {1, item->width() / 2, item->width() - 2}) {
+      group.setItemIndex(-1);
+      elsewhere.setFocus();
+      QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(x, item->height() / 2));
+      if (group.itemIndex() != index || QApplication::focusWidget() != item) {
+        missed << QStringLiteral("%1 at x = %2 of %3: chose %4, focus on %5")
+                      .arg(item->text())
+                      .arg(x)
+                      .arg(item->width())
+                      .arg(group.itemIndex())
+                      .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                       : QStringLiteral("nothing"));
+      }
+    }
+  }
+  return missed;
 }
 
 // A window's control by its object name; a test that names a missing one stops.

@@ -245,6 +245,20 @@ private slots:
                                    QStringLiteral("orderGroup/случайный"), "temperatureEdit"}));
   }
 
+  void clickAnywhereOnAnItemsRowChoosesIt_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addRow("catalyst") << "catalystGroup";
+    QTest::addRow("order") << "orderGroup";
+  }
+  void clickAnywhereOnAnItemsRowChoosesIt() {
+    QFETCH(QString, group);
+    LabSession lab(session);
+    QApplication::setActiveWindow(&lab.form);
+    QCOMPARE(
+        ClicksBesideTheirItem(*lab.control<RadioGroup>(qPrintable(group)), *lab.t()).join(u'\n'),
+        QString());
+  }
+
   void aRunStartsByKeyboardAlone() {
     LabSession lab(session);
     QApplication::setActiveWindow(&lab.form);

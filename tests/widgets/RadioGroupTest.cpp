@@ -17,7 +17,7 @@ QRadioButton* item(const RadioGroup& group, int index) {
   return group.findChild<QRadioButton*>(QStringLiteral("item%1").arg(index));
 }
 
-// A wide radio button only reacts on its indicator and its text, not in its middle.
+// On the circle, where a student aims first.
 void clickItem(const RadioGroup& group, int index) {
   QRadioButton* button = item(group, index);
   QStyleOptionButton option;
