@@ -62,8 +62,12 @@ void RunLog::EndLastRun() {
 void RunLog::EndRun(RunEnd end) {
   m_pending.reset();
   EndLastRun();
-  if (end != RunEnd::Finished) {
-    m_lastIsCurrent = false;
+  if (end == RunEnd::Finished || !m_lastIsCurrent) {
+    return;
+  }
+  m_lastIsCurrent = false;
+  for (RunLogListener* listener : m_listeners) {
+    listener->CurrentRunCleared();
   }
 }
 

@@ -75,6 +75,10 @@ public:
   virtual void RunEnded(const RunEntry& run) = 0;
   virtual void CheckAdded(const CheckAttempt& attempt) = 0;
   virtual void StudentSet(const std::string& student) = 0;
+  // The lab window's table no longer shows a run of the log: a reset, a
+  // closed window, or a new start after a run it still showed. Only what
+  // follows the table needs it.
+  virtual void CurrentRunCleared() {}
 
 protected:
   ~RunLogListener() = default;

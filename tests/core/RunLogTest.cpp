@@ -42,8 +42,21 @@ struct EndingCase {
 
 class RunEnding : public Session, public ::testing::WithParamInterface<EndingCase> {};
 
+// Counts the times the lab window's table is left without a run.
+struct TableWatcher : RunLogListener {
+  int cleared = 0;
+  void RunBegun(const RunEntry&) override {}
+  void ReadingAdded(const RunEntry&, const LoggedReading&) override {}
+  void RunEnded(const RunEntry&) override {}
+  void CheckAdded(const CheckAttempt&) override {}
+  void StudentSet(const std::string&) override {}
+  void CurrentRunCleared() override { ++cleared; }
+};
+
 TEST_P(RunEnding, EntersTheLogWithItsReadings) {
   const EndingCase& c = GetParam();
+  TableWatcher table;
+  session.AddListener(table);
   Start(WithCatalyst, FirstOrder, "300", At(9, 5, 7));
   TakeReadings(c.readings);
   if (c.readings < ReadingRows) {
@@ -79,13 +92,16 @@ TEST_P(RunEnding, EntersTheLogWithItsReadings) {
     EXPECT_EQ(FormatConcentration(run.readings[i].concentration), cells[i].concentrationText);
   }
   EXPECT_EQ(log.CurrentRun() != nullptr, c.stillShown);
+  EXPECT_EQ(table.cleared, c.stillShown ? 0 : 1);
   EXPECT_EQ(lastStop, c.tickStop);
 
-  // Ends that come later change nothing.
+  // Ends that come later change nothing but the table, emptied once.
   Reset();
   Close();
+  EXPECT_EQ(table.cleared, 1);
   EXPECT_EQ(log.Runs().size(), 1u);
   EXPECT_EQ(log.Runs()[0].readings.size(), static_cast<std::size_t>(c.readings));
+  session.RemoveListener(table);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +125,18 @@ TEST_F(Session, GoingRunIsShownLastAndMarked) {
   Reset();
   EXPECT_TRUE(log.Runs()[0].ended);
   EXPECT_EQ(log.CurrentRun(), nullptr);
+}
+
+TEST_F(Session, NewStartEmptiesTheTableOfAFinishedRun) {
+  TableWatcher table;
+  session.AddListener(table);
+  Start(WithCatalyst, FirstOrder, "300");
+  TakeReadings(5);
+  ASSERT_NE(log.CurrentRun(), nullptr);
+  Start(WithCatalyst, FirstOrder, "310");
+  EXPECT_EQ(log.CurrentRun(), nullptr);
+  EXPECT_EQ(table.cleared, 1);
+  session.RemoveListener(table);
 }
 
 TEST_F(Session, RunWithoutReadingsLeavesNoEntry) {
