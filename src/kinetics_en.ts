@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>AnswersWindow</name>
+    <message>
+        <source>Ответы к ЛР</source>
+        <translation>Lab work answers</translation>
+    </message>
+    <message>
+        <source>Точные значения использованных констант</source>
+        <translation>Exact values of the constants used</translation>
+    </message>
+    <message>
+        <source>E с катализ.=%1 [моль/л.]</source>
+        <translation>E with catalyst=%1 [mol/l]</translation>
+    </message>
+    <message>
+        <source>E без катализ.=%1 [моль/л.]</source>
+        <translation>E without catalyst=%1 [mol/l]</translation>
+    </message>
+    <message>
+        <source>A=%1</source>
+        <translation>A=%1</translation>
+    </message>
+    <message>
+        <source>R=%1+-%2</source>
+        <translation>R=%1+-%2</translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
     <name>CheckTexts</name>
     <message>
         <source>Верно: порядок и k совпадают (в пределах %1 %)</source>
@@ -66,230 +100,6 @@
     <message>
         <source>Проверка E, опыты %1 и %2: E = %3 — %4</source>
         <translation>Check of E, runs %1 and %2: E = %3 — %4</translation>
-    </message>
-</context>
-<context>
-    <name>PlotTexts</name>
-    <message>
-        <source>ln C от t</source>
-        <translation>ln C vs t</translation>
-    </message>
-    <message>
-        <source>1/C от t</source>
-        <translation>1/C vs t</translation>
-    </message>
-    <message>
-        <source>C от t</source>
-        <translation>C vs t</translation>
-    </message>
-    <message>
-        <source>t, c</source>
-        <translation>t, s</translation>
-    </message>
-    <message>
-        <source>1/C, л/моль</source>
-        <translation>1/C, l/mol</translation>
-    </message>
-    <message>
-        <source>C, моль/л</source>
-        <translation>C, mol/l</translation>
-    </message>
-    <message>
-        <source>опыт %1, T = %2</source>
-        <translation>run %1, T = %2</translation>
-    </message>
-    <message>
-        <source>точка с C = 0 не показана</source>
-        <translation>point with C = 0 not shown</translation>
-    </message>
-    <message>
-        <source>точка с C = %1 не показана</source>
-        <translation>point with C = %1 not shown</translation>
-    </message>
-    <message>
-        <source>t = %1 c, C = %2</source>
-        <translation>t = %1 s, C = %2</translation>
-    </message>
-    <message>
-        <source>Точка %1 из %2, опыт %3: t = %4 c, %5 = %6</source>
-        <translation>Point %1 of %2, run %3: t = %4 s, %5 = %6</translation>
-    </message>
-    <message>
-        <source>не установлен модуль звука программы</source>
-        <translation>the program's sound module is not installed</translation>
-    </message>
-    <message>
-        <source>устройство вывода звука не открылось</source>
-        <translation>the sound output device did not open</translation>
-    </message>
-    <message>
-        <source>нет устройства вывода звука</source>
-        <translation>no sound output device</translation>
-    </message>
-    <message>
-        <source>Звук недоступен: %1</source>
-        <translation>Sound unavailable: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ProtocolLayout</name>
-    <message>
-        <source>Порядок реакции: %1  k = %2</source>
-        <translation>Reaction order: %1  k = %2</translation>
-    </message>
-    <message>
-        <source>Энергия активации</source>
-        <translation>Activation energy</translation>
-    </message>
-    <message>
-        <source>%1, опыты %2: E = %3 %4</source>
-        <translation>%1, runs %2: E = %3 %4</translation>
-    </message>
-    <message>
-        <source>Опыт</source>
-        <translation>Run</translation>
-    </message>
-    <message>
-        <source>Показаний</source>
-        <translation>Readings</translation>
-    </message>
-    <message>
-        <source>Проверка</source>
-        <translation>Check</translation>
-    </message>
-    <message>
-        <source>Порядок</source>
-        <translation>Order</translation>
-    </message>
-    <message>
-        <source>Значение</source>
-        <translation>Value</translation>
-    </message>
-    <message>
-        <source>Ответ</source>
-        <translation>Answer</translation>
-    </message>
-    <message>
-        <source>Попытка</source>
-        <translation>Attempt</translation>
-    </message>
-    <message>
-        <source>порядок и k</source>
-        <translation>order and k</translation>
-    </message>
-    <message>
-        <source>E</source>
-        <translation>E</translation>
-    </message>
-    <message>
-        <source>%1 и %2</source>
-        <translation>%1 and %2</translation>
-    </message>
-    <message>
-        <source>верно</source>
-        <translation>right</translation>
-    </message>
-    <message>
-        <source>неверно</source>
-        <translation>wrong</translation>
-    </message>
-    <message>
-        <source>%1 из %2</source>
-        <translation>%1 of %2</translation>
-    </message>
-    <message>
-        <source>Опыты</source>
-        <translation>Runs</translation>
-    </message>
-    <message>
-        <source>Самопроверка</source>
-        <translation>Self-check</translation>
-    </message>
-    <message>
-        <source>Не удалось нарисовать протокол</source>
-        <translation>Could not draw the protocol</translation>
-    </message>
-    <message>
-        <source>Опыт %1, начало %2</source>
-        <translation>Run %1, started %2</translation>
-    </message>
-    <message>
-        <source>, идёт</source>
-        <translation>, going</translation>
-    </message>
-    <message>
-        <source>Дата: %1, %2</source>
-        <translation>Date: %1, %2</translation>
-    </message>
-    <message>
-        <source>Протокол лабораторной работы №1</source>
-        <translation>Protocol of lab work No. 1</translation>
-    </message>
-    <message>
-        <source>Фамилия, имя, группа:</source>
-        <translation>Surname, first name, group:</translation>
-    </message>
-    <message>
-        <source>Протокол ЛР1 %1.pdf</source>
-        <translation>Lab work 1 protocol %1.pdf</translation>
-    </message>
-</context>
-<context>
-    <name>RunTexts</name>
-    <message>
-        <source>Введен катализатор</source>
-        <translation>Catalyst added</translation>
-    </message>
-    <message>
-        <source>Без катализатора</source>
-        <translation>No catalyst</translation>
-    </message>
-    <message>
-        <source>первый</source>
-        <translation>first</translation>
-    </message>
-    <message>
-        <source>второй</source>
-        <translation>second</translation>
-    </message>
-    <message>
-        <source>случайный</source>
-        <translation>random</translation>
-    </message>
-    <message>
-        <source>№</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>t,[c]</source>
-        <translation>t,[s]</translation>
-    </message>
-    <message>
-        <source>C,[моль/л]</source>
-        <translation>C,[mol/l]</translation>
-    </message>
-    <message>
-        <source>Катализатор</source>
-        <translation>Catalyst</translation>
-    </message>
-    <message>
-        <source>Порядок реакции</source>
-        <translation>Reaction order</translation>
-    </message>
-    <message>
-        <source>%1, идёт</source>
-        <translation>%1, going</translation>
-    </message>
-    <message>
-        <source>Опыт %1</source>
-        <translation>Run %1</translation>
-    </message>
-</context>
-<context>
-    <name>Application</name>
-    <message>
-        <source>Неизвестная ошибка</source>
-        <translation>Unknown error</translation>
     </message>
 </context>
 <context>
@@ -372,45 +182,101 @@
     </message>
 </context>
 <context>
-    <name>AnswersWindow</name>
+    <name>HandInOutput</name>
     <message>
-        <source>Ответы к ЛР</source>
-        <translation>Lab work answers</translation>
+        <source>ru</source>
+        <translation>en</translation>
     </message>
     <message>
-        <source>Точные значения использованных констант</source>
-        <translation>Exact values of the constants used</translation>
+        <source>Не удалось нарисовать протокол. Работа не сдана.</source>
+        <translation>The protocol could not be drawn. The work was not handed in.</translation>
     </message>
     <message>
-        <source>E с катализ.=%1 [моль/л.]</source>
-        <translation>E with catalyst=%1 [mol/l]</translation>
+        <source>Работа сдана: %1</source>
+        <translation>Work handed in: %1</translation>
     </message>
     <message>
-        <source>E без катализ.=%1 [моль/л.]</source>
-        <translation>E without catalyst=%1 [mol/l]</translation>
+        <source>Папка для сдачи работ не найдена:</source>
+        <translation>The hand-in folder was not found:</translation>
     </message>
     <message>
-        <source>A=%1</source>
-        <translation>A=%1</translation>
+        <source>На месте папки для сдачи работ ссылка или не папка:</source>
+        <translation>In place of the hand-in folder there is a link, or no folder:</translation>
     </message>
     <message>
-        <source>R=%1+-%2</source>
-        <translation>R=%1+-%2</translation>
+        <source>Нет права создавать файлы в папке для сдачи работ:</source>
+        <translation>You may not create files in the hand-in folder:</translation>
+    </message>
+    <message>
+        <source>Папка для сдачи работ доступна только для чтения:</source>
+        <translation>The hand-in folder is read-only:</translation>
+    </message>
+    <message>
+        <source>На диске с папкой для сдачи работ нет места:</source>
+        <translation>The disk of the hand-in folder is full:</translation>
+    </message>
+    <message>
+        <source>Не удалось записать работу в папку для сдачи работ (%1):</source>
+        <translation>The work could not be written into the hand-in folder (%1):</translation>
+    </message>
+    <message>
+        <source>Работа не сдана. Сообщите преподавателю.</source>
+        <translation>The work was not handed in. Tell your teacher.</translation>
     </message>
 </context>
 <context>
-    <name>PasswordDialog</name>
+    <name>HandInWindow</name>
     <message>
-        <source>Enter password...</source>
-        <translation>Enter password...</translation>
+        <source>Сдать работу</source>
+        <translation>Hand in the work</translation>
     </message>
     <message>
-        <source>Ввести пароль:</source>
-        <translation>Password:</translation>
+        <source>Ваши ответы (любой можно оставить пустым). Протокол с ними и показания уйдут преподавателю.</source>
+        <translation>Your answers (any may be left empty). The protocol with them and the readings go to the teacher.</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>Порядок реакции и константа скорости</source>
+        <translation>Reaction order and rate constant</translation>
+    </message>
+    <message>
+        <source>Энергия активации</source>
+        <translation>Activation energy</translation>
+    </message>
+    <message>
+        <source>Сдать</source>
+        <translation>Hand in</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Опыт %1: %2 K, %3, %4</source>
+        <translation>Run %1: %2 K, %3, %4</translation>
+    </message>
+    <message>
+        <source>порядок не указан</source>
+        <translation>order not given</translation>
+    </message>
+    <message>
+        <source>Порядок реакции, опыт %1</source>
+        <translation>Reaction order, run %1</translation>
+    </message>
+    <message>
+        <source>k =</source>
+        <translation>k =</translation>
+    </message>
+    <message>
+        <source>k, опыт %1</source>
+        <translation>k, run %1</translation>
+    </message>
+    <message>
+        <source>%1: E =</source>
+        <translation>%1: E =</translation>
+    </message>
+    <message>
+        <source>E, %1</source>
+        <translation>E, %1</translation>
     </message>
 </context>
 <context>
@@ -583,6 +449,84 @@
     </message>
 </context>
 <context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>Enter password...</source>
+        <translation>Enter password...</translation>
+    </message>
+    <message>
+        <source>Ввести пароль:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>PlotTexts</name>
+    <message>
+        <source>ln C от t</source>
+        <translation>ln C vs t</translation>
+    </message>
+    <message>
+        <source>1/C от t</source>
+        <translation>1/C vs t</translation>
+    </message>
+    <message>
+        <source>C от t</source>
+        <translation>C vs t</translation>
+    </message>
+    <message>
+        <source>t, c</source>
+        <translation>t, s</translation>
+    </message>
+    <message>
+        <source>1/C, л/моль</source>
+        <translation>1/C, l/mol</translation>
+    </message>
+    <message>
+        <source>C, моль/л</source>
+        <translation>C, mol/l</translation>
+    </message>
+    <message>
+        <source>опыт %1, T = %2</source>
+        <translation>run %1, T = %2</translation>
+    </message>
+    <message>
+        <source>точка с C = 0 не показана</source>
+        <translation>point with C = 0 not shown</translation>
+    </message>
+    <message>
+        <source>точка с C = %1 не показана</source>
+        <translation>point with C = %1 not shown</translation>
+    </message>
+    <message>
+        <source>t = %1 c, C = %2</source>
+        <translation>t = %1 s, C = %2</translation>
+    </message>
+    <message>
+        <source>Точка %1 из %2, опыт %3: t = %4 c, %5 = %6</source>
+        <translation>Point %1 of %2, run %3: t = %4 s, %5 = %6</translation>
+    </message>
+    <message>
+        <source>не установлен модуль звука программы</source>
+        <translation>the program's sound module is not installed</translation>
+    </message>
+    <message>
+        <source>устройство вывода звука не открылось</source>
+        <translation>the sound output device did not open</translation>
+    </message>
+    <message>
+        <source>нет устройства вывода звука</source>
+        <translation>no sound output device</translation>
+    </message>
+    <message>
+        <source>Звук недоступен: %1</source>
+        <translation>Sound unavailable: %1</translation>
+    </message>
+</context>
+<context>
     <name>PlotWidget</name>
     <message>
         <source>График</source>
@@ -621,6 +565,109 @@
     </message>
 </context>
 <context>
+    <name>ProtocolLayout</name>
+    <message>
+        <source>Порядок реакции: %1  k = %2</source>
+        <translation>Reaction order: %1  k = %2</translation>
+    </message>
+    <message>
+        <source>Энергия активации</source>
+        <translation>Activation energy</translation>
+    </message>
+    <message>
+        <source>%1, опыты %2: E = %3 %4</source>
+        <translation>%1, runs %2: E = %3 %4</translation>
+    </message>
+    <message>
+        <source>Опыт</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Показаний</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>Проверка</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Порядок</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Ответ</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Попытка</source>
+        <translation>Attempt</translation>
+    </message>
+    <message>
+        <source>порядок и k</source>
+        <translation>order and k</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>верно</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>неверно</source>
+        <translation>wrong</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Опыты</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Самопроверка</source>
+        <translation>Self-check</translation>
+    </message>
+    <message>
+        <source>Не удалось нарисовать протокол</source>
+        <translation>Could not draw the protocol</translation>
+    </message>
+    <message>
+        <source>Опыт %1, начало %2</source>
+        <translation>Run %1, started %2</translation>
+    </message>
+    <message>
+        <source>, идёт</source>
+        <translation>, going</translation>
+    </message>
+    <message>
+        <source>Дата: %1, %2</source>
+        <translation>Date: %1, %2</translation>
+    </message>
+    <message>
+        <source>Протокол лабораторной работы №1</source>
+        <translation>Protocol of lab work No. 1</translation>
+    </message>
+    <message>
+        <source>Фамилия, имя, группа:</source>
+        <translation>Surname, first name, group:</translation>
+    </message>
+    <message>
+        <source>Протокол ЛР1 %1.pdf</source>
+        <translation>Lab work 1 protocol %1.pdf</translation>
+    </message>
+</context>
+<context>
     <name>ProtocolOutput</name>
     <message>
         <source>Протокол ЛР1 — %1</source>
@@ -647,6 +694,17 @@
     <message>
         <source>Протокол</source>
         <translation>Protocol</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingsCommands</name>
+    <message>
+        <source>Показания скопированы в буфер обмена</source>
+        <translation>Readings copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>Протокол сохранён: %1</source>
+        <translation>Protocol saved: %1</translation>
     </message>
 </context>
 <context>
@@ -684,144 +742,8 @@
         <translation>The check is switched off by the teacher</translation>
     </message>
     <message>
-        <source>Показания скопированы в буфер обмена</source>
-        <translation>Readings copied to the clipboard</translation>
-    </message>
-    <message>
-        <source>Протокол сохранён: %1</source>
-        <translation>Protocol saved: %1</translation>
-    </message>
-    <message>
         <source>Сдать работу...</source>
         <translation>Hand in the work...</translation>
-    </message>
-</context>
-<context>
-    <name>WorkJournal</name>
-    <message numerus="yes">
-        <source>Продолжить работу, начатую в %1 (%n опытов)?</source>
-        <translation>
-            <numerusform>Continue the work begun at %1 (%n run)?</numerusform>
-            <numerusform>Continue the work begun at %1 (%n runs)?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Работа не будет сохранена на диске: не найдена домашняя папка.</source>
-        <translation>The work will not be kept on disk: there is no home folder.</translation>
-    </message>
-    <message>
-        <source>Работа не будет сохранена на диске: в папку %1 записать не удаётся.</source>
-        <translation>The work will not be kept on disk: the folder %1 cannot be written.</translation>
-    </message>
-    <message>
-        <source>Прежнюю работу прочитать не удалось; её файл сохранён как %1.</source>
-        <translation>An earlier work could not be read; its file was kept as %1.</translation>
-    </message>
-    <message>
-        <source>Да</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Нет</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>HandInOutput</name>
-    <message>
-        <source>ru</source>
-        <translation>en</translation>
-    </message>
-    <message>
-        <source>Не удалось нарисовать протокол. Работа не сдана.</source>
-        <translation>The protocol could not be drawn. The work was not handed in.</translation>
-    </message>
-    <message>
-        <source>Работа сдана: %1</source>
-        <translation>Work handed in: %1</translation>
-    </message>
-    <message>
-        <source>Папка для сдачи работ не найдена:</source>
-        <translation>The hand-in folder was not found:</translation>
-    </message>
-    <message>
-        <source>На месте папки для сдачи работ ссылка или не папка:</source>
-        <translation>In place of the hand-in folder there is a link, or no folder:</translation>
-    </message>
-    <message>
-        <source>Нет права создавать файлы в папке для сдачи работ:</source>
-        <translation>You may not create files in the hand-in folder:</translation>
-    </message>
-    <message>
-        <source>Папка для сдачи работ доступна только для чтения:</source>
-        <translation>The hand-in folder is read-only:</translation>
-    </message>
-    <message>
-        <source>На диске с папкой для сдачи работ нет места:</source>
-        <translation>The disk of the hand-in folder is full:</translation>
-    </message>
-    <message>
-        <source>Не удалось записать работу в папку для сдачи работ (%1):</source>
-        <translation>The work could not be written into the hand-in folder (%1):</translation>
-    </message>
-    <message>
-        <source>Работа не сдана. Сообщите преподавателю.</source>
-        <translation>The work was not handed in. Tell your teacher.</translation>
-    </message>
-</context>
-<context>
-    <name>HandInWindow</name>
-    <message>
-        <source>Сдать работу</source>
-        <translation>Hand in the work</translation>
-    </message>
-    <message>
-        <source>Ваши ответы (любой можно оставить пустым). Протокол с ними и показания уйдут преподавателю.</source>
-        <translation>Your answers (any may be left empty). The protocol with them and the readings go to the teacher.</translation>
-    </message>
-    <message>
-        <source>Порядок реакции и константа скорости</source>
-        <translation>Reaction order and rate constant</translation>
-    </message>
-    <message>
-        <source>Энергия активации</source>
-        <translation>Activation energy</translation>
-    </message>
-    <message>
-        <source>Сдать</source>
-        <translation>Hand in</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Опыт %1: %2 K, %3, %4</source>
-        <translation>Run %1: %2 K, %3, %4</translation>
-    </message>
-    <message>
-        <source>порядок не указан</source>
-        <translation>order not given</translation>
-    </message>
-    <message>
-        <source>Порядок реакции, опыт %1</source>
-        <translation>Reaction order, run %1</translation>
-    </message>
-    <message>
-        <source>k =</source>
-        <translation>k =</translation>
-    </message>
-    <message>
-        <source>k, опыт %1</source>
-        <translation>k, run %1</translation>
-    </message>
-    <message>
-        <source>%1: E =</source>
-        <translation>%1: E =</translation>
-    </message>
-    <message>
-        <source>E, %1</source>
-        <translation>E, %1</translation>
     </message>
 </context>
 <context>
@@ -853,6 +775,87 @@
     <message>
         <source>версия %1, программа читает только версию %2</source>
         <translation>version %1, the program reads only version %2</translation>
+    </message>
+</context>
+<context>
+    <name>RunTexts</name>
+    <message>
+        <source>Введен катализатор</source>
+        <translation>Catalyst added</translation>
+    </message>
+    <message>
+        <source>Без катализатора</source>
+        <translation>No catalyst</translation>
+    </message>
+    <message>
+        <source>первый</source>
+        <translation>first</translation>
+    </message>
+    <message>
+        <source>второй</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>случайный</source>
+        <translation>random</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>t,[c]</source>
+        <translation>t,[s]</translation>
+    </message>
+    <message>
+        <source>C,[моль/л]</source>
+        <translation>C,[mol/l]</translation>
+    </message>
+    <message>
+        <source>Катализатор</source>
+        <translation>Catalyst</translation>
+    </message>
+    <message>
+        <source>Порядок реакции</source>
+        <translation>Reaction order</translation>
+    </message>
+    <message>
+        <source>%1, идёт</source>
+        <translation>%1, going</translation>
+    </message>
+    <message>
+        <source>Опыт %1</source>
+        <translation>Run %1</translation>
+    </message>
+</context>
+<context>
+    <name>WorkJournal</name>
+    <message numerus="yes">
+        <source>Продолжить работу, начатую в %1 (%n опытов)?</source>
+        <translation>
+            <numerusform>Continue the work begun at %1 (%n run)?</numerusform>
+            <numerusform>Continue the work begun at %1 (%n runs)?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Работа не будет сохранена на диске: не найдена домашняя папка.</source>
+        <translation>The work will not be kept on disk: there is no home folder.</translation>
+    </message>
+    <message>
+        <source>Работа не будет сохранена на диске: в папку %1 записать не удаётся.</source>
+        <translation>The work will not be kept on disk: the folder %1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>Прежнюю работу прочитать не удалось; её файл сохранён как %1.</source>
+        <translation>An earlier work could not be read; its file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
     </message>
 </context>
 </TS>

@@ -85,7 +85,7 @@ LabWindow::LabWindow(kinetics::LabSession& session, Messenger messenger, QWidget
   connect(tickTimer, &QTimer::timeout, this, &LabWindow::tickRun);
 
   m_announcer = new Announcer(this);
-  m_readingsMenu = new ReadingsMenu(*this, m_session, this->m_messenger);
+  new ReadingsMenu(*this, m_session, this->m_messenger);
   ui->resultsGroup->setToolTip(
       tr("Правая кнопка мыши: копировать показания, журнал опытов, протокол"));
 
@@ -115,7 +115,6 @@ void LabWindow::startRun() {
     m_messenger(tr("Необходимо указать статус катализатора"));
     return;
   }
-  m_readingsMenu->refresh();
 
   ui->recordButton->setEnabled(true);
   ui->temperatureEdit->setText(QString::fromStdString(result.repairedText));
@@ -147,7 +146,6 @@ void LabWindow::tickRun() {
 
 void LabWindow::recordReading() {
   const kinetics::RecordResult reading = m_session.Record();
-  m_readingsMenu->refresh();
   switch (reading.outcome) {
   case kinetics::RecordOutcome::Recorded:
   case kinetics::RecordOutcome::Full:
@@ -193,7 +191,6 @@ void LabWindow::resetRun() {
   ui->orderGroup->setEnabled(true);
   m_session.Reset();
   showCurrentRun();
-  m_readingsMenu->refresh();
   m_announcer->announce(tr("Таблица показаний очищена"));
 }
 

@@ -13,7 +13,6 @@ class LabWindow;
 }
 class QTimer;
 class Announcer;
-class ReadingsMenu;
 
 // The lab work: the student enters the initial values, starts a run, watches
 // the time and takes up to five readings. Every step is the lab session's; the
@@ -47,7 +46,6 @@ private:
   QTimer* tickTimer;
   kinetics::LabSession& m_session;
   Messenger m_messenger;
-  ReadingsMenu* m_readingsMenu;
   Announcer* m_announcer;
 };
 

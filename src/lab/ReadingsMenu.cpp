@@ -4,54 +4,37 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "check/CheckWindow.h"
-#include "log/LogWindow.h"
+#include "experiment/HandIn.h"
+#include "lab/ReadingsCommands.h"
 #include "password/SystemSettings.h"
-#include "plot/PlotWindow.h"
-#include "shared/PlainClipboard.h"
-#include "shared/RunTexts.h"
-#include "submission/HandInOutput.h"
-#include "submission/HandInWindow.h"
-#include "widgets/Announcer.h"
-#include "widgets/CoreText.h"
-
-void HighlightFirstEnabledItem(QMenu& menu) {
-  for (QAction* action : menu.actions()) {
-    if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
-      menu.setActiveAction(action);
-      return;
-    }
-  }
-}
+#include "shared/MenuHighlight.h"
 
 ReadingsMenu::ReadingsMenu(QWidget& window, kinetics::LabSession& session, Messenger messenger)
     : QObject(&window), m_window(window), m_session(session), m_log(session.Log()),
-      m_messenger(std::move(messenger)), m_menu(new QMenu(&window)),
-      m_announcer(new Announcer(&window)), m_protocol(window, session, m_messenger) {
+      m_menu(new QMenu(&window)),
+      m_commands(new ReadingsCommands(window, session, std::move(messenger))) {
   setObjectName(QStringLiteral("ReadingsMenu"));
   m_menu->setObjectName(QStringLiteral("ReadingsPopUp"));
-  m_announcer->setObjectName(QStringLiteral("ReadingsAnnouncer"));
   m_menu->setAccessibleName(tr("Показания и протокол"));
 
   // One line an item, in menu order.
   addItem("CopyReadingsItem", tr("Копировать показания"), QKeySequence(Qt::CTRL | Qt::Key_C),
-          &ReadingsMenu::copyReadings, Needs::CurrentReading);
+          &ReadingsCommands::copyReadings, Needs::CurrentReading);
   addItem("RunLogItem", tr("Журнал опытов..."), QKeySequence(Qt::CTRL | Qt::Key_J),
-          &ReadingsMenu::showLog, Needs::Nothing);
-  addItem("PlotItem", tr("График..."), QKeySequence(Qt::CTRL | Qt::Key_G), &ReadingsMenu::showPlot,
-          Needs::AnyRun);
-  addItem("CheckItem", tr("Проверить расчёт..."), QKeySequence(), &ReadingsMenu::checkWork,
+          &ReadingsCommands::showLog, Needs::Nothing);
+  addItem("PlotItem", tr("График..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+          &ReadingsCommands::showPlot, Needs::AnyRun);
+  addItem("CheckItem", tr("Проверить расчёт..."), QKeySequence(), &ReadingsCommands::checkWork,
           Needs::AnyRunAndSelfCheck);
   addItem("PrintProtocolItem", tr("Печать протокола..."), QKeySequence(Qt::CTRL | Qt::Key_P),
-          &ReadingsMenu::printProtocol, Needs::AnyRun);
+          &ReadingsCommands::printProtocol, Needs::AnyRun);
   addItem("SaveProtocolItem", tr("Сохранить протокол в PDF..."), QKeySequence(Qt::CTRL | Qt::Key_S),
-          &ReadingsMenu::saveProtocol, Needs::AnyRun);
+          &ReadingsCommands::saveProtocol, Needs::AnyRun);
   addItem("HandInItem", tr("Сдать работу..."), QKeySequence(Qt::CTRL | Qt::Key_H),
-          &ReadingsMenu::handIn, Needs::EndedRunAndHandInFolder);
+          &ReadingsCommands::handIn, Needs::EndedRunAndHandInFolder);
 
   // A disabled button keeps a right click to itself instead of passing it to
   // its parent, so the menu listens on every control as well.
@@ -62,17 +45,20 @@ ReadingsMenu::ReadingsMenu(QWidget& window, kinetics::LabSession& session, Messe
   // The greyed check item says why it is greyed.
   m_menu->setToolTipsVisible(true);
   refresh();
+  m_session.AddListener(*this);
 }
 
+ReadingsMenu::~ReadingsMenu() { m_session.RemoveListener(*this); }
+
 void ReadingsMenu::addItem(const char* name, const QString& text, const QKeySequence& shortcut,
-                           void (ReadingsMenu::*handler)(), Needs needs) {
+                           void (ReadingsCommands::*handler)(), Needs needs) {
   auto* action = new QAction(text, &m_window);
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WindowShortcut);
   m_window.addAction(action);
   m_menu->addAction(action);
-  connect(action, &QAction::triggered, this, handler);
+  connect(action, &QAction::triggered, m_commands, handler);
   m_items.push_back({action, needs});
 }
 
@@ -101,67 +87,6 @@ void ReadingsMenu::refresh() {
       break;
     }
   }
-}
-
-void ReadingsMenu::copyReadings() {
-  if (const kinetics::RunEntry* run = m_log.CurrentRun()) {
-    CopyPlainText(RunTexts::RunText(*run));
-    m_announcer->announce(tr("Показания скопированы в буфер обмена"));
-  }
-}
-
-void ReadingsMenu::showLog() {
-  LogWindow form(m_log, &m_window);
-  form.exec();
-}
-
-void ReadingsMenu::showPlot() {
-  // The run on the lab window's table, or the log's last once the table is
-  // empty again.
-  const kinetics::RunEntry* run = m_log.CurrentRun();
-  if (run == nullptr && !m_log.Runs().empty()) {
-    run = &m_log.Runs().back();
-  }
-  if (run == nullptr) {
-    return;
-  }
-  PlotWindow form({kinetics::PlotSeriesOf(*run)}, &m_window);
-  form.exec();
-}
-
-void ReadingsMenu::checkWork() {
-  if (!kinetics::SelfCheckEnabled()) {
-    return;
-  }
-  CheckWindow form(m_session, &m_window);
-  form.exec();
-}
-
-void ReadingsMenu::printProtocol() { m_protocol.Print(); }
-
-void ReadingsMenu::saveProtocol() {
-  const QString saved = m_protocol.SaveAsPdf();
-  if (!saved.isEmpty()) {
-    m_announcer->announce(tr("Протокол сохранён: %1").arg(QFileInfo(saved).fileName()));
-  }
-}
-
-void ReadingsMenu::handIn() {
-  // The folder is read afresh: the teacher may name or clear it meanwhile.
-  const std::optional<QString> folder = kinetics::HandInFolderSetting();
-  if (!folder || kinetics::AnswerableRuns(m_log).empty() || !m_protocol.AskStudent()) {
-    return;
-  }
-  HandInWindow form(m_log, &m_window);
-  if (form.exec() != QDialog::Accepted) {
-    return;
-  }
-  const HandInOutput::Outcome outcome =
-      HandInOutput::HandIn(m_log, form.answers(), *folder, HandInOutput::Context());
-  if (outcome.handedIn) {
-    m_announcer->announce(outcome.message);
-  }
-  m_messenger(outcome.message);
 }
 
 bool ReadingsMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -10,10 +10,10 @@
 #include <QScopeGuard>
 
 #include "lab/LabWindow.h"
-#include "lab/ReadingsMenu.h"
 #include "main/AnswersWindow.h"
 #include "main/PasswordDialog.h"
 #include "password/AnswerKey.h"
+#include "shared/MenuHighlight.h"
 #include "shared/ResourceImages.h"
 #include "shared/ScreenFit.h"
 #include "ui_MainWindow.h"

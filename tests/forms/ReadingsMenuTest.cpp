@@ -173,8 +173,8 @@ private slots:
       opened = true;
       form->reject();
     });
-    QVERIFY(QMetaObject::invokeMethod(lab.form.findChild<QObject*>(QStringLiteral("ReadingsMenu")),
-                                      "checkWork"));
+    QVERIFY(QMetaObject::invokeMethod(
+        lab.form.findChild<QObject*>(QStringLiteral("ReadingsCommands")), "checkWork"));
     QCOMPARE(opened, enabled);
   }
 
