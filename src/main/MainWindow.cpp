@@ -13,6 +13,8 @@
 #include "main/AnswersWindow.h"
 #include "main/PasswordDialog.h"
 #include "password/AnswerKey.h"
+#include "password/SystemSettings.h"
+#include "results/ClassResultsWindow.h"
 #include "shared/MenuHighlight.h"
 #include "shared/ResourceImages.h"
 #include "shared/ScreenFit.h"
@@ -39,11 +41,15 @@ MainWindow::MainWindow(kinetics::LabSession& session, Messenger messenger, QWidg
   showAnswersAction = pictureMenu->addAction(tr("Посмотреть ответы"));
   showAnswersAction->setObjectName(QStringLiteral("showAnswersAction"));
   showAnswersAction->setEnabled(false);
+  classResultsAction = pictureMenu->addAction(tr("Результаты группы..."));
+  classResultsAction->setObjectName(QStringLiteral("classResultsAction"));
+  classResultsAction->setEnabled(false);
 
   ui->picture->installEventFilter(this);
   connect(ui->labWorkButton, &QPushButton::clicked, this, &MainWindow::openLabWork);
   connect(enterPasswordAction, &QAction::triggered, this, &MainWindow::enterPassword);
   connect(showAnswersAction, &QAction::triggered, this, &MainWindow::showAnswers);
+  connect(classResultsAction, &QAction::triggered, this, &MainWindow::showClassResults);
 }
 
 MainWindow::~MainWindow() = default;
@@ -70,8 +76,10 @@ void MainWindow::enterPassword() {
   thePasswordDialog->exec();
   // Whatever closed the box, the lock follows what it holds now: a wrong
   // entry after a right one locks the answers again.
-  showAnswersAction->setEnabled(
-      kinetics::MatchesAnswerPassword(kinetics::Secret(thePasswordDialog->passwordText())));
+  const bool unlocked =
+      kinetics::MatchesAnswerPassword(kinetics::Secret(thePasswordDialog->passwordText()));
+  showAnswersAction->setEnabled(unlocked);
+  classResultsAction->setEnabled(unlocked);
 }
 
 void MainWindow::showAnswers() {
@@ -83,6 +91,15 @@ void MainWindow::showAnswers() {
   theAnswersWindow = form.get();
   const auto forget = qScopeGuard([] { theAnswersWindow = nullptr; });
   form->exec();
+}
+
+void MainWindow::showClassResults() {
+  if (thePasswordDialog == nullptr ||
+      !kinetics::MatchesAnswerPassword(kinetics::Secret(thePasswordDialog->passwordText()))) {
+    return;
+  }
+  ClassResultsWindow form(kinetics::HandInFolderSetting().value_or(QString()), m_messenger, this);
+  form.exec();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -29,6 +29,7 @@ public slots:
   void openLabWork();
   void enterPassword();
   void showAnswers();
+  void showClassResults();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +44,7 @@ private:
   QMenu* pictureMenu;
   QAction* enterPasswordAction;
   QAction* showAnswersAction;
+  QAction* classResultsAction;
   kinetics::LabSession& m_session;
   Messenger m_messenger;
 };
