@@ -569,7 +569,36 @@
     </message>
 </context>
 <context>
-    <name>ProtocolLayout</name>
+    <name>ProtocolOutput</name>
+    <message>
+        <source>Протокол ЛР1 — %1</source>
+        <translation>Lab work 1 protocol — %1</translation>
+    </message>
+    <message>
+        <source>Предварительный просмотр</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>Сохранить протокол в PDF</source>
+        <translation>Save protocol as PDF</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить протокол в файл
+%1
+
+%2</source>
+        <translation>Could not save the protocol to the file
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Протокол</source>
+        <translation>Protocol</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolWords</name>
     <message>
         <source>Порядок реакции: %1  k = %2</source>
         <translation>Reaction order: %1  k = %2</translation>
@@ -669,35 +698,6 @@
     <message>
         <source>Протокол ЛР1 %1.pdf</source>
         <translation>Lab work 1 protocol %1.pdf</translation>
-    </message>
-</context>
-<context>
-    <name>ProtocolOutput</name>
-    <message>
-        <source>Протокол ЛР1 — %1</source>
-        <translation>Lab work 1 protocol — %1</translation>
-    </message>
-    <message>
-        <source>Предварительный просмотр</source>
-        <translation>Print preview</translation>
-    </message>
-    <message>
-        <source>Сохранить протокол в PDF</source>
-        <translation>Save protocol as PDF</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить протокол в файл
-%1
-
-%2</source>
-        <translation>Could not save the protocol to the file
-%1
-
-%2</translation>
-    </message>
-    <message>
-        <source>Протокол</source>
-        <translation>Protocol</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 
 #include "experiment/ClockText.h"
 #include "experiment/HandIn.h"
+#include "experiment/PlotScale.h"
 #include "experiment/RunLog.h"
 
 namespace kinetics {
@@ -18,12 +19,19 @@ namespace kinetics {
 struct ProtocolRun {
   int number = 0;
   WallClockTime start;
-  bool ended = false; // its order and k are the student's to work out
+  std::string startText; // its clock time, "ЧЧ:ММ:СС"
+  bool ended = false;    // its order and k are the student's to work out
   std::string temperatureText;
   Catalyst catalyst = Catalyst::Without;
   Order order = Order::First; // as chosen: Random stays random
   std::vector<LoggedReading> readings;
   PlotSeries plot; // the readings for the run's C(t) plot
+  Plot chart;      // that plot's axes and points, as the page draws it
+};
+
+// A self-check attempt with the value as the protocol's table shows it.
+struct ProtocolCheck : CheckAttempt {
+  std::string shownValue;
 };
 
 // A catalyst choice with two or more ended runs, from which the student works
@@ -37,8 +45,9 @@ struct ProtocolEnergyRuns {
 struct Protocol {
   std::string student;
   WallClockTime printed;
+  std::string printedDate, printedClock; // "ДД.ММ.ГГГГ" and "ЧЧ:ММ:СС"
   std::vector<ProtocolRun> runs;
-  std::vector<CheckAttempt> checks;           // in the order they were made
+  std::vector<ProtocolCheck> checks;          // in the order they were made
   std::vector<ProtocolEnergyRuns> energyRuns; // in the catalysts' order
   HandInAnswers answers;                      // typed into the blanks of a protocol handed in
 };

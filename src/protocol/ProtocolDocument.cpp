@@ -16,7 +16,7 @@
 #include <numeric>
 #include <vector>
 
-#include "protocol/ProtocolTexts.h"
+#include "protocol/ProtocolWords.h"
 #include "shared/PlainMessage.h"
 #include "widgets/PlotWidget.h"
 
@@ -32,7 +32,7 @@ class ProtocolLayout {
 public:
   ProtocolLayout(QPainter& painter, QPagedPaintDevice& device);
 
-  void Paint(const ProtocolTexts& texts);
+  void Paint(const ProtocolWords& words);
 
 private:
   struct TableSize {
@@ -64,7 +64,7 @@ private:
   void Paragraph(const QString& text, const QFont& font, Qt::Alignment alignment, double below);
   // A heading, then the table, its rows split over pages where they must be.
   void FlowingTable(const QString& heading, const Table& table);
-  void RunBlock(const ProtocolRunTexts& run);
+  void RunBlock(const ProtocolRunWords& run);
   void EnergyBlanks(const QString& heading, const QStringList& lines);
 
   QPainter& m_painter;
@@ -226,7 +226,7 @@ void ProtocolLayout::FlowingTable(const QString& heading, const Table& table) {
   m_y += Mm(6);
 }
 
-void ProtocolLayout::RunBlock(const ProtocolRunTexts& run) {
+void ProtocolLayout::RunBlock(const ProtocolRunWords& run) {
   const Table& conditions = run.conditions;
   const Table& readings = run.readings;
   const TableSize conditionsSize = Measure(conditions, m_width);
@@ -259,8 +259,7 @@ void ProtocolLayout::RunBlock(const ProtocolRunTexts& run) {
   const std::vector<kinetics::PlotSeries> series{run.plot};
   m_painter.setFont(m_plot);
   m_painter.setPen(Qt::black);
-  PaintPlot(m_painter, QRectF(plotAt, plotSize),
-            kinetics::BuildPlot(kinetics::PlotView::Concentration, series), series);
+  PaintPlot(m_painter, QRectF(plotAt, plotSize), run.chart, series);
   m_y += bodyHeight;
 
   if (ended) {
@@ -286,33 +285,33 @@ void ProtocolLayout::EnergyBlanks(const QString& heading, const QStringList& lin
   }
 }
 
-void ProtocolLayout::Paint(const ProtocolTexts& texts) {
+void ProtocolLayout::Paint(const ProtocolWords& words) {
   NumberPage();
-  Paragraph(texts.title, m_title, Qt::AlignHCenter, Mm(4));
-  Paragraph(texts.student, m_body, Qt::AlignLeft, Mm(1));
-  Paragraph(texts.date, m_body, Qt::AlignLeft, Mm(6));
-  if (!texts.runs.rows.empty()) {
-    FlowingTable(texts.runsHeading, texts.runs);
+  Paragraph(words.title, m_title, Qt::AlignHCenter, Mm(4));
+  Paragraph(words.student, m_body, Qt::AlignLeft, Mm(1));
+  Paragraph(words.date, m_body, Qt::AlignLeft, Mm(6));
+  if (!words.runs.rows.empty()) {
+    FlowingTable(words.runsHeading, words.runs);
   }
-  if (!texts.checks.rows.empty()) {
-    FlowingTable(texts.checksHeading, texts.checks);
+  if (!words.checks.rows.empty()) {
+    FlowingTable(words.checksHeading, words.checks);
   }
-  for (const ProtocolRunTexts& run : texts.runBlocks) {
+  for (const ProtocolRunWords& run : words.runBlocks) {
     RunBlock(run);
   }
-  if (!texts.energyLines.empty()) {
-    EnergyBlanks(texts.energyHeading, texts.energyLines);
+  if (!words.energyLines.empty()) {
+    EnergyBlanks(words.energyHeading, words.energyLines);
   }
 }
 
 } // namespace
 
-bool PaintProtocol(const kinetics::Protocol& protocol, QPagedPaintDevice& device) {
+bool PaintProtocol(const ProtocolWords& words, QPagedPaintDevice& device) {
   QPainter painter;
   if (!painter.begin(&device)) {
     return false;
   }
-  ProtocolLayout(painter, device).Paint(ProtocolWords::Of(protocol));
+  ProtocolLayout(painter, device).Paint(words);
   return painter.end();
 }
 
@@ -321,7 +320,7 @@ QPageLayout ProtocolPageLayout(const QPageSize& paper) {
                      QPageLayout::Millimeter);
 }
 
-QByteArray ProtocolPdf(const kinetics::Protocol& protocol) {
+QByteArray ProtocolPdf(const ProtocolWords& words) {
   QByteArray pdf;
   bool painted = false;
   {
@@ -331,15 +330,15 @@ QByteArray ProtocolPdf(const kinetics::Protocol& protocol) {
     writer.setPageLayout(ProtocolPageLayout(QPageSize(QPageSize::A4)));
     writer.setTitle(ProtocolTitle());
     writer.setCreator(ApplicationTitle());
-    painted = PaintProtocol(protocol, writer);
+    painted = PaintProtocol(words, writer);
   }
   return painted ? pdf : QByteArray();
 }
 
-QString SaveProtocolPdf(const kinetics::Protocol& protocol, const QString& path) {
-  const QByteArray pdf = ProtocolPdf(protocol);
+QString SaveProtocolPdf(const ProtocolWords& words, const QString& path) {
+  const QByteArray pdf = ProtocolPdf(words);
   if (pdf.isEmpty()) {
-    return QCoreApplication::translate("ProtocolLayout", "Не удалось нарисовать протокол");
+    return ProtocolWords::tr("Не удалось нарисовать протокол");
   }
   // Unbuffered: a buffered QSaveFile flushes only as it commits, and commits a
   // file cut short there (a full disk, a size limit) as if it were whole.

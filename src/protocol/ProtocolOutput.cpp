@@ -29,7 +29,7 @@ void ProtocolOutput::Print() {
   if (!AskStudent()) {
     return;
   }
-  const kinetics::Protocol protocol = MakeProtocol();
+  const ProtocolWords words = Words();
   QPrinter printer(QPrinter::HighResolution);
   // The queue's job name, and the file name a printer to files takes from it.
   printer.setDocName(JobName());
@@ -40,7 +40,7 @@ void ProtocolOutput::Print() {
   preview.setObjectName(QStringLiteral("ProtocolPreview"));
   preview.setWindowTitle(tr("Предварительный просмотр"));
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&protocol](QPrinter* target) { PaintProtocol(protocol, *target); });
+                   [&words](QPrinter* target) { PaintProtocol(words, *target); });
   FitPageWidth(preview);
   ReachToolsByTab(preview);
   preview.exec();
@@ -58,7 +58,7 @@ QString ProtocolOutput::SaveAsPdf() {
   if (!AskStudent()) {
     return {};
   }
-  const kinetics::Protocol protocol = MakeProtocol();
+  const ProtocolWords words = Words();
   // Without a documents folder the dialog would fall back to the program's
   // working folder; the home folder is the better guess.
   QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
@@ -75,7 +75,7 @@ QString ProtocolOutput::SaveAsPdf() {
     return {};
   }
   const QString path = dialog.selectedFiles().constFirst();
-  const QString failure = SaveProtocolPdf(protocol, path);
+  const QString failure = SaveProtocolPdf(words, path);
   if (!failure.isEmpty()) {
     m_messenger(tr("Не удалось сохранить протокол в файл\n%1\n\n%2")
                     .arg(QDir::toNativeSeparators(path), failure));
@@ -129,6 +129,7 @@ bool ProtocolOutput::AskStudent() {
   return true;
 }
 
-kinetics::Protocol ProtocolOutput::MakeProtocol() const {
-  return kinetics::MakeProtocol(m_session.Log(), m_session.Log().Student(), WallClockNow());
+ProtocolWords ProtocolOutput::Words() const {
+  return ProtocolWords::Of(
+      kinetics::MakeProtocol(m_session.Log(), m_session.Log().Student(), WallClockNow()));
 }

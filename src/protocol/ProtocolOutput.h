@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "experiment/LabSession.h"
-#include "experiment/Protocol.h"
+#include "protocol/ProtocolWords.h"
 #include "shared/PlainMessage.h"
 
 class QPrintPreviewDialog;
@@ -13,7 +13,8 @@ class QWidget;
 
 // The protocol's way out of the program: the student's line, asked once a
 // session, then the print preview or the PDF file. What the protocol holds is
-// the core's (kinetics::MakeProtocol); how a page looks is ProtocolDocument's.
+// the core's (kinetics::MakeProtocol), its words ProtocolWords', and how a page
+// looks ProtocolDocument's: each step takes only what the one before made.
 class ProtocolOutput {
   Q_DECLARE_TR_FUNCTIONS(ProtocolOutput)
 
@@ -28,7 +29,8 @@ public:
   bool AskStudent();
 
 private:
-  kinetics::Protocol MakeProtocol() const;
+  // The session's protocol as it stands, worded for the page.
+  ProtocolWords Words() const;
   static void FitPageWidth(QPrintPreviewDialog& preview);
   static void ReachToolsByTab(QPrintPreviewDialog& preview);
   // "Протокол ЛР1 — " and the student's line, for the print queue.

@@ -25,7 +25,7 @@ HandInOutput::Outcome HandInOutput::HandIn(const kinetics::RunLog& log,
   const kinetics::HandInRecord record = kinetics::MakeHandInRecord(log, context, answers);
   kinetics::Protocol protocol = kinetics::MakeProtocol(log, log.Student(), context.time);
   protocol.answers = record.answers;
-  const QByteArray pdf = ProtocolPdf(protocol);
+  const QByteArray pdf = ProtocolPdf(ProtocolWords::Of(protocol));
   if (pdf.isEmpty()) {
     return {false, tr("Не удалось нарисовать протокол. Работа не сдана.")};
   }

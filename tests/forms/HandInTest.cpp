@@ -13,7 +13,7 @@
 
 #include "LabDriver.h"
 #include "experiment/HandIn.h"
-#include "protocol/ProtocolTexts.h"
+#include "protocol/ProtocolWords.h"
 #include "submission/HandInWindow.h"
 #include "submission/ResultsFile.h"
 
@@ -195,10 +195,10 @@ private slots:
     lab.Run(WithCatalyst, FirstOrder, "340");
     lab.Run(WithoutCatalyst, FirstOrder, "320");
     kinetics::Protocol protocol = kinetics::MakeProtocol(lab.log, "x", {});
-    const ProtocolTexts blank = ProtocolWords::Of(protocol);
+    const ProtocolWords blank = ProtocolWords::Of(protocol);
     protocol.answers = {{{2, kinetics::Order::Second, "1,5e-3"}},
                         {{kinetics::Catalyst::With, "16100"}}};
-    const ProtocolTexts filled = ProtocolWords::Of(protocol);
+    const ProtocolWords filled = ProtocolWords::Of(protocol);
 
     QCOMPARE(filled.runBlocks[0].blanks, blank.runBlocks[0].blanks);
     QCOMPARE(filled.runBlocks[1].blanks, QStringLiteral("Порядок реакции: второй  k = 1,5e-3"));

@@ -24,7 +24,7 @@
 #include "experiment/NumberText.h"
 #include "experiment/SelfCheck.h"
 #include "protocol/ProtocolDocument.h"
-#include "protocol/ProtocolTexts.h"
+#include "protocol/ProtocolWords.h"
 #include "shared/RunTexts.h"
 #include "widgets/Announcer.h"
 
@@ -182,7 +182,7 @@ void TakeRuns(CoreSession& core, int count) {
 QString WritePdf(const kinetics::Protocol& protocol, const QString& path,
                  QPageSize::PageSizeId size) {
   if (size == QPageSize::A4) {
-    return SaveProtocolPdf(protocol, path);
+    return SaveProtocolPdf(ProtocolWords::Of(protocol), path);
   }
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
@@ -190,7 +190,8 @@ QString WritePdf(const kinetics::Protocol& protocol, const QString& path,
   }
   QPdfWriter writer(&file);
   writer.setPageLayout(ProtocolPageLayout(QPageSize(size)));
-  return PaintProtocol(protocol, writer) ? QString() : QStringLiteral("not painted");
+  return PaintProtocol(ProtocolWords::Of(protocol), writer) ? QString()
+                                                            : QStringLiteral("not painted");
 }
 
 QStringList Entries(const QString& folder) {
@@ -590,7 +591,9 @@ private slots:
     CoreSession core(5);
     TakeRuns(core, 50);
     const QString pdf = QDir(documents.path()).filePath(QStringLiteral("runs.pdf"));
-    QCOMPARE(SaveProtocolPdf(kinetics::MakeProtocol(core.log, "Сидорова", {}), pdf), QString());
+    QCOMPARE(
+        SaveProtocolPdf(ProtocolWords::Of(kinetics::MakeProtocol(core.log, "Сидорова", {})), pdf),
+        QString());
     // The page's body ends 10 mm above the bottom margin, where its number stands.
     const double bodyEnd = 297 - 15 - 10;
     double lowest = 0;
@@ -624,7 +627,7 @@ private slots:
         kinetics::MakeProtocol(core.log, "Сидорова", {2026, 3, 9, 9, 30, 5});
     const auto pdfText = [&](const char* name) {
       const QString pdf = QDir(documents.path()).filePath(QString::fromLatin1(name));
-      return SaveProtocolPdf(protocol, pdf).isEmpty() ? PdfText(pdf) : QString();
+      return SaveProtocolPdf(ProtocolWords::Of(protocol), pdf).isEmpty() ? PdfText(pdf) : QString();
     };
     static const QRegularExpression number(QStringLiteral("\\d[\\d,E+-]*"));
     const auto numbers = [](const QString& text) {
@@ -672,7 +675,9 @@ private slots:
     QCOMPARE(core.session.CheckRateConstant(1, FirstOrder, "1e-3").outcome,
              kinetics::CheckOutcome::Wrong);
     const QString pdf = QDir(documents.path()).filePath(QStringLiteral("blanks.pdf"));
-    QCOMPARE(SaveProtocolPdf(kinetics::MakeProtocol(core.log, "Сидорова", {}), pdf), QString());
+    QCOMPARE(
+        SaveProtocolPdf(ProtocolWords::Of(kinetics::MakeProtocol(core.log, "Сидорова", {})), pdf),
+        QString());
     const QString text = PdfText(pdf);
 
     static const QRegularExpression runBlank(
@@ -719,10 +724,10 @@ private slots:
     core.Run(WithoutCatalyst, FirstOrder, "300");
     core.Reset();
     core.Run(WithCatalyst, SecondOrder, "340", 2);
-    const ProtocolTexts texts = ProtocolWords::Of(kinetics::MakeProtocol(core.log, "Сидорова", {}));
+    const ProtocolWords texts = ProtocolWords::Of(kinetics::MakeProtocol(core.log, "Сидорова", {}));
     QCOMPARE(texts.runBlocks.size(), 2u);
-    const ProtocolRunTexts& ended = texts.runBlocks[0];
-    const ProtocolRunTexts& going = texts.runBlocks[1];
+    const ProtocolRunWords& ended = texts.runBlocks[0];
+    const ProtocolRunWords& going = texts.runBlocks[1];
     QVERIFY2(ended.heading.startsWith(QStringLiteral("Опыт 1, начало ")) &&
                  !ended.heading.endsWith(QStringLiteral(", идёт")),
              qPrintable(ended.heading));
@@ -817,7 +822,8 @@ private slots:
       if (folder == QLatin1String("full")) {
         full.emplace(1000);
       }
-      failure = SaveProtocolPdf(kinetics::MakeProtocol(log, "Сидорова", {}), path);
+      failure =
+          SaveProtocolPdf(ProtocolWords::Of(kinetics::MakeProtocol(log, "Сидорова", {})), path);
     }
     QVERIFY2(failure.contains(reason), qPrintable(failure));
     QVERIFY(!QFile::exists(path));

@@ -18,18 +18,21 @@ struct ProtocolTable {
 };
 
 // One run's block: its heading, its conditions and readings, the plot's
-// readings, and the blanks for its order and k, empty while the run goes on.
-struct ProtocolRunTexts {
+// series and axes, and the blanks for its order and k, empty while the run
+// goes on.
+struct ProtocolRunWords {
   QString heading;
   ProtocolTable conditions;
   ProtocolTable readings;
   kinetics::PlotSeries plot;
+  kinetics::Plot chart;
   QString blanks;
 };
 
-// Every word of the protocol's pages in reading order, so that the page's
+// Every word of the protocol's pages in the interface's language and in
+// reading order, each made once from the core's protocol, so that the page's
 // layout only measures and draws them. A table with no rows is left out.
-struct ProtocolTexts {
+struct ProtocolWords {
   QString title;
   QString student;
   QString date;
@@ -37,26 +40,22 @@ struct ProtocolTexts {
   ProtocolTable runs;
   QString checksHeading;
   ProtocolTable checks;
-  std::vector<ProtocolRunTexts> runBlocks;
+  std::vector<ProtocolRunWords> runBlocks;
   // Empty where the protocol asks for no E.
   QString energyHeading;
   QStringList energyLines;
-};
 
-// The protocol's words in the interface's language, each made once.
-class ProtocolWords {
-  // The context the translations were made under, when the page's layout
-  // still made its own words.
-  Q_DECLARE_TR_FUNCTIONS(ProtocolLayout)
+  static ProtocolWords Of(const kinetics::Protocol& protocol);
 
-public:
-  static ProtocolTexts Of(const kinetics::Protocol& protocol);
+  Q_DECLARE_TR_FUNCTIONS(ProtocolWords)
 };
 
 // "Протокол лабораторной работы №1", also the PDF's title.
 QString ProtocolTitle();
+
 // The question asked once a session before the protocol, and the protocol's
 // student line: "Фамилия, имя, группа:".
 QString ProtocolStudentPrompt();
+
 // "Протокол ЛР1 <first word of the student's line> ГГГГ-ММ-ДД.pdf".
 QString ProtocolFileName(const std::string& student, const kinetics::WallClockTime& date);
