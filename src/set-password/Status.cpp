@@ -187,10 +187,11 @@ int ShowStatus(const QString& file) {
   } else {
     lines << ToolText::tr("The program reads it.");
   }
-  // The values only count when the program reads the file at all.
-  if (readable) {
-    lines << PasswordLine(*read.text) << SelfCheckLine(*read.text) << LanguageLine(*read.text)
-          << HandInLine(*read.text);
+  // The values only count when the program reads the file at all; with no
+  // file they are the defaults, named as for a file that sets none of them.
+  if (readable || read.absent) {
+    const SettingsText& text = readable ? *read.text : SettingsText();
+    lines << PasswordLine(text) << SelfCheckLine(text) << LanguageLine(text) << HandInLine(text);
   }
   if (read.text) {
     for (const UnreadableLine& line : read.text->Unreadable()) {

@@ -1206,7 +1206,9 @@ void SetPasswordToolTest::status_data() {
   // A fresh computer: nothing is wrong.
   QTest::addRow("no file") << QByteArray() << 0644 << 0
                            << QStringList{"No settings yet: the answer key stays locked until a "
-                                          "password is set; the self-check is on."};
+                                          "password is set; the self-check is on.\n"
+                                          "Password: none set; the answer key stays locked.\n"
+                                          "Self-check: on (by default).\n"};
 }
 
 // What the program makes of the file, as any user may ask: nothing changes.
@@ -1242,7 +1244,7 @@ void SetPasswordToolTest::status() {
     QVERIFY2(out.contains(line), qPrintable(out));
   }
   // What the program does not read sets nothing: no values are named for it.
-  QCOMPARE(out.contains(QStringLiteral("Password:")), out.contains(u"The program reads it."));
+  QCOMPARE(out.contains(QStringLiteral("Password:")), exitCode == 0);
   // Nothing from the file reaches the terminal raw.
   QVERIFY2(!outcome.out.contains('\0') && !outcome.out.contains('\x1b'), qPrintable(out));
   QCOMPARE(Snapshot(dir.path(), SnapshotTimes::Kept), before);
