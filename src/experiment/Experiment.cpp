@@ -9,33 +9,40 @@ namespace kinetics {
 
 namespace {
 
-double RateConstantAt(double activationEnergy, double temperature) {
-  const long double product = GasConstant * static_cast<long double>(temperature);
-  const long double exponent = -static_cast<long double>(activationEnergy) / product;
-  return static_cast<double>(std::exp(exponent) * PreExponentialFactor);
-}
-
 // Order 0 (before any start) has no law: the concentration stays as it is.
-double ConcentrationAt(const ExperimentState& state) {
-  const long double k = state.rateConstant;
-  const long double t = state.elapsedSeconds;
-  const long double c0 = InitialConcentration;
-  switch (state.reactionOrder) {
-  case 1:
-    return static_cast<double>(std::exp(-k * t) * c0);
-  case 2:
-    return static_cast<double>(1.0L / (1.0L / c0 + k * t));
-  default:
+double StateConcentration(const ExperimentState& state) {
+  if (state.reactionOrder != 1 && state.reactionOrder != 2) {
     return state.concentration;
   }
+  return kinetics::ConcentrationAt(state.reactionOrder, state.rateConstant, state.elapsedSeconds);
 }
+
+} // namespace
 
 double ActivationEnergyOf(Catalyst catalyst) {
   return catalyst == Catalyst::With ? ActivationEnergyWithCatalyst
                                     : ActivationEnergyWithoutCatalyst;
 }
 
-} // namespace
+double RateConstantAt(double activationEnergy, double temperature) {
+  const long double product = GasConstant * static_cast<long double>(temperature);
+  const long double exponent = -static_cast<long double>(activationEnergy) / product;
+  return static_cast<double>(std::exp(exponent) * PreExponentialFactor);
+}
+
+double ConcentrationAt(std::int32_t order, double rateConstant, std::int32_t seconds) {
+  const long double k = rateConstant;
+  const long double t = seconds;
+  const long double c0 = InitialConcentration;
+  switch (order) {
+  case 1:
+    return static_cast<double>(std::exp(-k * t) * c0);
+  case 2:
+    return static_cast<double>(1.0L / (1.0L / c0 + k * t));
+  default:
+    return InitialConcentration;
+  }
+}
 
 StartResult StartRun(ExperimentState& state, Catalyst catalyst, Order order,
                      std::string_view temperatureText, std::mt19937& random) {
@@ -54,7 +61,7 @@ StartResult StartRun(ExperimentState& state, Catalyst catalyst, Order order,
   state.nextRow = 1;
   state.rateConstant = RateConstantAt(state.activationEnergy, state.temperature);
   state.elapsedSeconds = 0;
-  state.concentration = ConcentrationAt(state);
+  state.concentration = StateConcentration(state);
 
   std::string shown = temperature ? repaired : std::string(FallbackTemperatureText);
   return {temperature ? StartOutcome::Started : StartOutcome::StartedAtFallbackTemperature,
@@ -73,7 +80,7 @@ void ResetRun(ExperimentState& state) {
 
 bool TickRun(ExperimentState& state) {
   ++state.elapsedSeconds;
-  state.concentration = ConcentrationAt(state);
+  state.concentration = StateConcentration(state);
   return state.elapsedSeconds >= TimeLimitSeconds || state.nextRow > ReadingRows;
 }
 

@@ -78,6 +78,12 @@ struct StartResult {
 StartResult StartRun(ExperimentState& state, Catalyst catalyst, Order order,
                      std::string_view temperatureText, std::mt19937& random);
 
+// The laws above, as a run computes them: E of a catalyst choice (Without for
+// NotChosen), k at E and T, and C at t for n = 1 or 2 (C0 for any other n).
+double ActivationEnergyOf(Catalyst catalyst);
+double RateConstantAt(double activationEnergy, double temperature);
+double ConcentrationAt(std::int32_t order, double rateConstant, std::int32_t seconds);
+
 // The same with the radio groups' indexes, decoded by CatalystOf and OrderOf.
 StartResult StartRun(ExperimentState& state, int catalystIndex, int orderIndex,
                      std::string_view temperatureText, std::mt19937& random);

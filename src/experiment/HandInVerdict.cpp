@@ -49,11 +49,6 @@ AnswerVerdict Judge(const std::string& typed, double truth, double tolerance) {
   return Within(*value, truth, tolerance) ? AnswerVerdict::Right : AnswerVerdict::Wrong;
 }
 
-double ActivationEnergyOf(Catalyst catalyst) {
-  return catalyst == Catalyst::With ? ActivationEnergyWithCatalyst
-                                    : ActivationEnergyWithoutCatalyst;
-}
-
 } // namespace
 
 bool ReadingsFollowModel(const std::vector<LoggedReading>& readings,

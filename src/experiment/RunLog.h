@@ -26,10 +26,13 @@ struct LoggedReading {
   bool operator==(const LoggedReading&) const = default;
 };
 
-// What the run really was. No window shows it: the drawn order in particular
-// must never leave the program; the self-checks judge against it.
+// What the run really was. No window shows it and no file keeps it: the drawn
+// order in particular must never leave the program; the self-checks judge
+// against it, and a store derives it again from what the student saw.
 struct RunModel {
-  std::int32_t reactionOrder = 0; // 1 or 2, also when the student chose "случайный"
+  // 1 or 2, also when the student chose "случайный"; 0 for a drawn order that
+  // a restored run's readings cannot tell
+  std::int32_t reactionOrder = 0;
   double rateConstant = 0.0;
   double temperature = 0.0;
   double activationEnergy = 0.0;

@@ -8,6 +8,7 @@
 
 #include "experiment/FloatingPoint.h"
 #include "experiment/NumberText.h"
+#include "experiment/ReadingLaws.h"
 #include "experiment/TypedNumber.h"
 
 namespace kinetics {
@@ -126,6 +127,10 @@ int ActivationEnergyAttemptsLeft(const RunLog& log, int firstRun, int secondRun)
 
 CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_view typed) {
   const RunEntry* entry = CheckableRun(log, run);
+  // A drawn order its readings do not tell could not be judged again later.
+  if (entry != nullptr && !OrderTold(*entry)) {
+    return {CheckOutcome::NotCheckable, std::nullopt};
+  }
   const int left = RateConstantAttemptsLeft(log, run);
   // No order chosen in the check's group decodes as a draw: nothing claimed.
   const Order claimed = OrderOf(orderIndex);

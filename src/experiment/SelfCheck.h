@@ -68,7 +68,8 @@ struct CheckResult {
 };
 
 // Judges the claimed order (0 first, 1 second) and the typed k against the
-// run's model, within RateConstantTolerance. A right or wrong answer is added
+// run's model, within RateConstantTolerance; a drawn order that the run's
+// readings do not tell (see OrderTold) is NotCheckable. A right or wrong answer is added
 // to the log as a CheckAttempt, with the number as the protocol shows it.
 CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_view typed);
 

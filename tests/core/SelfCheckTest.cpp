@@ -353,6 +353,22 @@ TEST_F(Lab, OnlyEndedRunsCanBeChosen) {
   EXPECT_EQ(session.CheckActivationEnergy(ended, going, "16000").outcome, CheckOutcome::Right);
 }
 
+// A journal keeps no drawn order, so k of a drawn order the readings do not
+// tell could not be judged again after a restart; it is not judged now.
+TEST_F(Lab, ADrawnOrderTheReadingsDoNotTellIsNotChecked) {
+  Start(WithCatalyst, RandomOrder, "300");
+  Record(); // at t = 0 both laws read 1
+  Reset();
+  const int untold = static_cast<int>(log.Runs().size());
+  const int told = Run(WithCatalyst, RandomOrder, "300", 2);
+  Reset();
+  const std::string k = Typed(TrueK(told));
+  EXPECT_EQ(session.CheckRateConstant(untold, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
+  EXPECT_EQ(session.CheckRateConstant(untold, SecondOrder, k).outcome, CheckOutcome::NotCheckable);
+  EXPECT_NE(session.CheckRateConstant(told, FirstOrder, k).outcome, CheckOutcome::NotCheckable);
+  EXPECT_EQ(log.Checks().size(), 1u);
+}
+
 TEST_F(Lab, ListedRunsKeepTheirTemperatureText) {
   Run(WithCatalyst, FirstOrder, "300.5");
   Run(WithoutCatalyst, FirstOrder, "");
