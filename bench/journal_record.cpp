@@ -40,9 +40,32 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "journal-record: no journal in %s\n", folder.c_str());
     return 1;
   }
+  // Each change the reading makes (its run begun, the fifth its run ended)
+  // written as the program's listener writes it.
+  struct Writer : RunLogListener {
+    journal::Journal& journal;
+    std::int64_t now;
+    bool failed = false;
+    Writer(journal::Journal& journal, std::int64_t now) : journal(journal), now(now) {}
+    void Wrote(journal::WriteOutcome outcome) {
+      failed = failed || outcome != journal::WriteOutcome::Written;
+    }
+    void RunBegun(const RunEntry& run) override { Wrote(journal.RunBegun(run, now)); }
+    void ReadingAdded(const RunEntry& run, const LoggedReading& reading) override {
+      Wrote(journal.ReadingAdded(run, reading, now));
+    }
+    void RunEnded(const RunEntry& run, RunEnd) override { Wrote(journal.RunEnded(run, now)); }
+    void CheckAdded(const CheckAttempt& attempt) override {
+      Wrote(journal.CheckAdded(attempt, now));
+    }
+    void StudentSet(const std::string& student) override {
+      Wrote(journal.StudentSet(student, now));
+    }
+  } writer(*opened.journal, now);
   ExperimentState state;
   std::mt19937 random(1);
   RunLog log;
+  log.AddListener(writer);
   std::vector<double> costs;
   for (int i = 0; i < readings; ++i) {
     if (i % ReadingRows == 0) {
@@ -55,7 +78,7 @@ int main(int argc, char* argv[]) {
     }
     const auto began = std::chrono::steady_clock::now();
     log.AddReading(state, RecordReading(state));
-    if (opened.journal->Record(log, now) != journal::WriteOutcome::Written) {
+    if (writer.failed) {
       std::fprintf(stderr, "journal-record: a write failed\n");
       return 1;
     }
@@ -63,6 +86,7 @@ int main(int argc, char* argv[]) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
             .count());
   }
+  log.RemoveListener(writer);
   opened.journal.reset();
   std::filesystem::remove_all(folder);
   std::sort(costs.begin(), costs.end());

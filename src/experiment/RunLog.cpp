@@ -45,23 +45,23 @@ void RunLog::AddReading(const ExperimentState& state, const RecordResult& readin
     listener->ReadingAdded(run, run.readings.back());
   }
   if (reading.outcome == RecordOutcome::Full) {
-    EndLastRun();
+    EndLastRun(RunEnd::Finished);
   }
 }
 
-void RunLog::EndLastRun() {
+void RunLog::EndLastRun(RunEnd end) {
   if (m_runs.empty() || m_runs.back().ended) {
     return;
   }
   m_runs.back().ended = true;
   for (RunLogListener* listener : m_listeners) {
-    listener->RunEnded(m_runs.back());
+    listener->RunEnded(m_runs.back(), end);
   }
 }
 
 void RunLog::EndRun(RunEnd end) {
   m_pending.reset();
-  EndLastRun();
+  EndLastRun(end);
   if (end == RunEnd::Finished || !m_lastIsCurrent) {
     return;
   }

@@ -63,9 +63,10 @@ struct CheckAttempt {
   bool operator==(const CheckAttempt&) const = default;
 };
 
-// How a run ends. Finished: it stopped by itself, at the time limit or with a
-// full table, and the lab window's table still shows it. A reset and a closed
-// window also empty the table, so the run is no longer the current one.
+// How a run ends, and a new start ends the run going as a reset. Finished: it
+// stopped by itself, at the time limit or with a full table, and the lab
+// window's table still shows it. A reset and a closed window also empty the
+// table, so the run is no longer the current one.
 enum class RunEnd { Finished, Reset, WindowClosed };
 
 // Hears of every change to a log, after it is made. A run enters the log with
@@ -75,7 +76,7 @@ class RunLogListener {
 public:
   virtual void RunBegun(const RunEntry& run) = 0;
   virtual void ReadingAdded(const RunEntry& run, const LoggedReading& reading) = 0;
-  virtual void RunEnded(const RunEntry& run) = 0;
+  virtual void RunEnded(const RunEntry& run, RunEnd end) = 0;
   virtual void CheckAdded(const CheckAttempt& attempt) = 0;
   virtual void StudentSet(const std::string& student) = 0;
   // The lab window's table no longer shows a run of the log: a reset, a
@@ -134,7 +135,7 @@ public:
   void RemoveListener(RunLogListener& listener);
 
 private:
-  void EndLastRun();
+  void EndLastRun(RunEnd end);
 
   std::vector<RunLogListener*> m_listeners;
   std::vector<RunEntry> m_runs;

@@ -8,19 +8,24 @@
 // user: each copy of the program writes its own work, and a work that no
 // running copy holds and that changed less than four hours ago is offered
 // once at the next start. A declined or older work goes to the archive,
-// which keeps the last 20. Each change is one transaction, committed
-// (synchronous=FULL) before the window shows it.
+// which keeps the last 20. Each change of the log is one transaction,
+// committed (synchronous=FULL) before the window shows it. What the file
+// keeps, and how little of it is believed, see Schema.h and WorkReader.h.
 //
 // No fault here stops the work: a journal that cannot be read is moved aside
-// and a new one begun; one that cannot be written leaves the work in memory.
+// and a new one begun, unless another copy may be writing it; one that
+// cannot be written leaves the work in memory.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <variant>
 
 #include "experiment/RunLog.h"
+#include "journal/Housekeeping.h"
+#include "journal/Schema.h"
 #include "journal/Sqlite.h"
 #include "journal/WorkLocks.h"
 
@@ -28,9 +33,6 @@ namespace kinetics::journal {
 
 // A work that changed this long ago or longer is not offered again.
 inline constexpr std::int64_t OfferSeconds = 4 * 60 * 60;
-inline constexpr int ArchivedWorks = 20;
-// The schema's version, in the file's user_version; a newer file is not read.
-inline constexpr std::int64_t SchemaVersion = 1;
 
 // The work that the start-up question offers to continue.
 struct OfferedWork {
@@ -45,17 +47,29 @@ enum class JournalMode {
 };
 
 enum class WriteOutcome {
-  Written,  // on disk, or nothing had changed
-  Deferred, // another copy held the file too long; the next change writes it too
+  Written,  // on disk
+  Deferred, // another connection holds the file: it waits for Retry, with
+            // every change after it
   Failed,   // the journal has just stopped: from now on the work is in memory only
-  Closed,   // it had stopped before
+  Closed,   // it had stopped before, or no work was begun
+};
+
+// Why Open gives no journal.
+enum class OpenFault {
+  None,
+  Unwritable, // the folder or the file cannot be written
+  InUse,      // another copy holds the file, or may be writing one this copy cannot read
+  Newer,      // written by a newer version of the program, and left as it is
 };
 
 class Journal;
 
 struct OpenResult {
   std::unique_ptr<Journal> journal; // null: the work is kept in memory only
-  std::string movedAsideTo;         // where an unreadable journal was kept; empty if none
+  OpenFault fault = OpenFault::None;
+  // Where an unreadable journal, or the works of it that could not be
+  // believed, were kept; empty if nowhere.
+  std::string movedAsideTo;
   std::optional<OfferedWork> offer;
 };
 
@@ -63,7 +77,7 @@ class Journal {
 public:
   // Opens or begins the journal in `folder`, a private folder (see
   // StateFolder.h), at `now`, seconds since the epoch; archives what is too
-  // old to offer. Then call Continue or StartNew before Record.
+  // old to offer. Then call Continue or StartNew before writing changes.
   static OpenResult Open(const std::string& folder, std::int64_t now);
   ~Journal();
   Journal(const Journal&) = delete;
@@ -71,59 +85,70 @@ public:
 
   JournalMode Mode() const { return m_mode; }
 
-  // Makes the offered work this copy's own; the log restored from it is
-  // then recorded as usual, a run left going as ended.
-  void Continue();
+  // Makes the offered work this copy's own, its runs ended as the log
+  // restored from it has them; the log's changes then go on from there.
+  WriteOutcome Continue(std::int64_t now);
   // Archives the offered work, if any, and begins an empty one.
   WriteOutcome StartNew(std::int64_t now);
 
-  // Writes what changed in `log` since the last call, in one transaction.
-  WriteOutcome Record(const RunLog& log, std::int64_t now);
+  // The log's changes, as its listener hears them, each written in a
+  // transaction of its own and in the order they came.
+  WriteOutcome RunBegun(const RunEntry& run, std::int64_t now);
+  WriteOutcome ReadingAdded(const RunEntry& run, const LoggedReading& reading, std::int64_t now);
+  WriteOutcome RunEnded(const RunEntry& run, std::int64_t now);
+  WriteOutcome CheckAdded(const CheckAttempt& attempt, std::int64_t now);
+  WriteOutcome StudentSet(const std::string& student, std::int64_t now);
+
+  // Writes the changes that wait, if any.
+  WriteOutcome Retry(std::int64_t now);
+  bool Waiting() const { return !m_waiting.empty(); }
 
 private:
-  enum class Opened { Ready, Unreadable, Unwritable };
-  // What the journal has written of each run.
-  struct WrittenRun {
-    std::size_t readings = 0;
-    bool ended = false;
-    bool operator==(const WrittenRun&) const = default;
+  enum class Opened { Ready, Unreadable, Unwritable, InUse, Newer };
+  struct BegunRun {
+    int number;
+    WallClockTime start;
+    std::string temperatureText;
+    Catalyst catalyst;
+    Order order;
   };
-  struct Written {
-    std::vector<WrittenRun> runs;
-    std::size_t checks = 0;
+  struct AddedReading {
+    int run;
+    std::int64_t row;
+    LoggedReading reading;
+  };
+  struct EndedRun {
+    int run;
+  };
+  struct NamedStudent {
     std::string student;
-    bool operator==(const Written&) const = default;
   };
-  static Written WrittenOf(const std::vector<RunEntry>& runs, std::size_t checks,
-                           const std::string& student);
+  struct ContinuedWork {};
+  using Change =
+      std::variant<BegunRun, AddedReading, EndedRun, CheckAttempt, NamedStudent, ContinuedWork>;
 
   Journal(std::string folder, bool network);
-  Opened OpenFile(std::int64_t now);
-  void Validate(bool& fresh);
-  void CreateSchema();
+  Opened OpenFile(std::int64_t now, std::string& keptApartIn);
+  Opened Prepare(std::int64_t now, std::string& keptApartIn);
   void Housekeep(std::int64_t now);
-  RunLogContents ReadWork(std::int64_t work);
-  // Empties a work of its runs, readings and checks; DeleteWork also drops it.
-  void ClearWork(std::int64_t work);
-  void DeleteWork(std::int64_t work);
-  // Archives a work and trims the archive to its newest ArchivedWorks.
-  void ArchiveWork(std::int64_t work);
-  void TrimArchive();
-  void WriteChanges(const RunLog& log);
-  void WriteRun(const RunEntry& run);
-  void WriteReading(int run, std::size_t row, const LoggedReading& reading);
+  void ChooseOffer(std::int64_t now, std::string& keptApartIn);
+  void KeepApart(const std::vector<std::int64_t>& works, std::int64_t now,
+                 std::string& keptApartIn);
+  WriteOutcome Add(Change change, std::int64_t now);
+  void Apply(const Change& change);
+  void ContinueWork();
   void Stop();
 
   std::string m_folder;
   JournalMode m_mode;
   Connection m_db;
   std::unique_ptr<WorkLocks> m_locks;
-  std::int64_t m_offered = 0;         // the offered work's number, 0 when none
-  std::optional<OfferedWork> m_offer; // until Open hands it out
-  Written m_offeredWritten;
-  std::int64_t m_work = 0; // this copy's work, 0 before Continue or StartNew
+  std::vector<std::int64_t> m_candidates; // works Housekeep found to offer, locked
+  std::int64_t m_offered = 0;             // the offered work's number, 0 when none
+  std::optional<OfferedWork> m_offer;     // until Open hands it out
+  std::int64_t m_work = 0;                // this copy's work, 0 before Continue or StartNew
   bool m_stopped = false;
-  Written m_written;
+  std::deque<Change> m_waiting; // not yet written, oldest first
 };
 
 } // namespace kinetics::journal

@@ -75,7 +75,14 @@ void Statement::Reset() {
   sqlite3_clear_bindings(m_statement);
 }
 
+void Statement::ExpectType(int column, int type) const {
+  if (sqlite3_column_type(m_statement, column) != type) {
+    throw SqlError{SQLITE_MISMATCH};
+  }
+}
+
 std::int64_t Statement::Integer(int column) const {
+  ExpectType(column, SQLITE_INTEGER);
   return sqlite3_column_int64(m_statement, column);
 }
 
@@ -87,9 +94,13 @@ int Statement::Int(int column) const {
   return static_cast<int>(value);
 }
 
-double Statement::Real(int column) const { return sqlite3_column_double(m_statement, column); }
+double Statement::Real(int column) const {
+  ExpectType(column, SQLITE_FLOAT);
+  return sqlite3_column_double(m_statement, column);
+}
 
 std::string Statement::Text(int column) const {
+  ExpectType(column, SQLITE_TEXT);
   const auto* text = sqlite3_column_text(m_statement, column);
   const int size = sqlite3_column_bytes(m_statement, column);
   return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), size);
@@ -106,6 +117,19 @@ void Statement::BindOne(int index, double value) {
 void Statement::BindOne(int index, std::string_view value) {
   Check(sqlite3_bind_text(m_statement, index, value.data(), static_cast<int>(value.size()),
                           SQLITE_TRANSIENT));
+}
+
+Transaction::Transaction(Connection& db) : m_db(db) { m_db.Execute("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+  if (!m_committed) {
+    sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+void Transaction::Commit() {
+  m_db.Execute("COMMIT");
+  m_committed = true;
 }
 
 } // namespace kinetics::journal

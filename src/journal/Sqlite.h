@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A thin layer over SQLite's C API for the journal: a connection and its
-// prepared statements that close themselves, and one error type. Every step
-// of a transaction can fail the same few ways, so a failure is thrown as
-// SqlError and turned into an outcome where the journal's operations begin.
+// A thin layer over SQLite's C API for the journal: a connection, its
+// prepared statements and its transactions, which close themselves, and one
+// error type. Every step of a transaction can fail the same few ways, so a
+// failure is thrown as SqlError and turned into an outcome where the
+// journal's operations begin. A column read as another type than it holds
+// is SQLITE_MISMATCH: SQLite would quietly convert it.
 
 #include <cstdint>
 #include <string>
@@ -64,6 +66,7 @@ public:
   bool Step();
   void Run() { Step(); }
 
+  // The column's value, which must be of that type.
   std::int64_t Integer(int column) const;
   int Int(int column) const;
   double Real(int column) const;
@@ -78,8 +81,25 @@ private:
   void BindOne(int index, std::string_view value);
   void BindOne(int index, const std::string& value) { BindOne(index, std::string_view(value)); }
 
+  void ExpectType(int column, int type) const;
+
   sqlite3* m_db;
   sqlite3_stmt* m_statement = nullptr;
+};
+
+// BEGIN IMMEDIATE, rolled back unless committed, so that a throw leaves the
+// file as it was.
+class Transaction {
+public:
+  explicit Transaction(Connection& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit();
+
+private:
+  Connection& m_db;
+  bool m_committed = false;
 };
 
 } // namespace kinetics::journal

@@ -42,4 +42,11 @@ LockOutcome WorkLocks::TryLock(std::int64_t work) {
 
 void WorkLocks::Unlock(std::int64_t work) { SetLock(m_fd, F_UNLCK, work); }
 
+bool WorkLocks::AnyHeldElsewhere() const {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET; // from byte 0 to the end: every work
+  return fcntl(m_fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 } // namespace kinetics::journal

@@ -29,6 +29,9 @@ public:
 
   LockOutcome TryLock(std::int64_t work);
   void Unlock(std::int64_t work);
+  // Whether another copy holds the lock of any work at all; false where the
+  // file system cannot lock.
+  bool AnyHeldElsewhere() const;
 
 private:
   int m_fd = -1;

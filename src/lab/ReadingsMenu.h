@@ -42,7 +42,7 @@ private:
   void ReadingAdded(const kinetics::RunEntry&, const kinetics::LoggedReading&) override {
     refresh();
   }
-  void RunEnded(const kinetics::RunEntry&) override { refresh(); }
+  void RunEnded(const kinetics::RunEntry&, kinetics::RunEnd) override { refresh(); }
   void CheckAdded(const kinetics::CheckAttempt&) override {}
   void StudentSet(const std::string&) override {}
   void CurrentRunCleared() override { refresh(); }

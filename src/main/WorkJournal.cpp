@@ -36,7 +36,10 @@ WorkJournal::WorkJournal(kinetics::LabSession& session, Messenger messenger, Ask
                          QString folder, Clock clock, QObject* parent)
     : QObject(parent), m_session(session), m_messenger(std::move(messenger)),
       m_asker(std::move(asker)), m_folder(StateFolder(folder)),
-      m_clock(clock ? std::move(clock) : Clock(SystemClock)) {}
+      m_clock(clock ? std::move(clock) : Clock(SystemClock)), m_retryTimer(this) {
+  m_retryTimer.setInterval(RetryMilliseconds);
+  connect(&m_retryTimer, &QTimer::timeout, this, &WorkJournal::Retry);
+}
 
 WorkJournal::~WorkJournal() {
   if (m_listening) {
@@ -73,6 +76,27 @@ QString WorkJournal::NotKeptText() const {
                    .arg(QDir::toNativeSeparators(m_folder));
 }
 
+void WorkJournal::TellOpenFaults(const kinetics::journal::OpenResult& opened) {
+  using kinetics::journal::OpenFault;
+  QStringList told;
+  if (!opened.movedAsideTo.empty()) {
+    told << tr("Прежнюю работу прочитать не удалось; её файл сохранён как %1.")
+                .arg(QDir::toNativeSeparators(
+                    QFile::decodeName(QByteArray::fromStdString(opened.movedAsideTo))));
+  }
+  if (opened.fault == OpenFault::InUse) {
+    told << tr("Журнал занят другой копией программы; эта работа не будет сохранена на диске.");
+  } else if (opened.fault == OpenFault::Newer) {
+    told << tr("Журнал записан более новой версией программы и оставлен как есть; эта работа "
+               "не будет сохранена на диске.");
+  } else if (opened.journal == nullptr) {
+    told << NotKeptText();
+  }
+  if (!told.isEmpty()) {
+    m_messenger(told.join(QLatin1Char('\n')));
+  }
+}
+
 void WorkJournal::Open() {
   if (m_opened) {
     return;
@@ -85,41 +109,81 @@ void WorkJournal::Open() {
       kinetics::journal::PrepareStateFolder(folder) == kinetics::journal::FolderOutcome::Ready) {
     opened = kinetics::journal::Journal::Open(folder, now);
   }
+  TellOpenFaults(opened);
   m_journal = std::move(opened.journal);
-  QStringList told;
-  if (!opened.movedAsideTo.empty()) {
-    told << tr("Прежнюю работу прочитать не удалось; её файл сохранён как %1.")
-                .arg(QDir::toNativeSeparators(
-                    QFile::decodeName(QByteArray::fromStdString(opened.movedAsideTo))));
-  }
-  if (m_journal == nullptr) {
-    told << NotKeptText();
-  }
-  if (!told.isEmpty()) {
-    m_messenger(told.join(QLatin1Char('\n')));
-  }
   if (m_journal == nullptr) {
     return;
   }
-  if (opened.offer &&
-      m_asker(ContinueQuestion(opened.offer->begun, opened.offer->runCount), tr("Да"), tr("Нет"))) {
-    m_journal->Continue();
+  const bool continuing =
+      opened.offer &&
+      m_asker(ContinueQuestion(opened.offer->begun, opened.offer->runCount), tr("Да"), tr("Нет"));
+  if (continuing) {
     m_session.RestoreLog(std::move(opened.offer->content));
+  }
+  Begin(continuing, now);
+}
+
+void WorkJournal::Begin(bool continuing, std::int64_t now) {
+  if (continuing) {
+    Written(m_journal->Continue(now));
   } else if (m_journal->StartNew(now) == WriteOutcome::Failed) {
     TellNotKept();
     return;
+  } else {
+    WriteLogSoFar(now);
   }
   m_session.AddListener(*this);
   m_listening = true;
-  // The restore ended a run left going; and anything logged before the
-  // journal opened goes in now.
-  Write();
 }
 
-void WorkJournal::Write() {
-  if (m_journal != nullptr &&
-      m_journal->Record(m_session.Log(), m_clock()) == WriteOutcome::Failed) {
+// What was logged before the journal opened goes in as the changes it was.
+void WorkJournal::WriteLogSoFar(std::int64_t now) {
+  const kinetics::RunLog& log = m_session.Log();
+  for (const kinetics::RunEntry& run : log.Runs()) {
+    m_journal->RunBegun(run, now);
+    kinetics::RunEntry sofar = run;
+    sofar.readings.clear();
+    for (const kinetics::LoggedReading& reading : run.readings) {
+      sofar.readings.push_back(reading);
+      m_journal->ReadingAdded(sofar, reading, now);
+    }
+    if (run.ended) {
+      m_journal->RunEnded(run, now);
+    }
+  }
+  for (const kinetics::CheckAttempt& attempt : log.Checks()) {
+    m_journal->CheckAdded(attempt, now);
+  }
+  if (!log.Student().empty()) {
+    m_journal->StudentSet(log.Student(), now);
+  }
+  Written(m_journal->Retry(now));
+}
+
+void WorkJournal::Written(WriteOutcome outcome) {
+  if (outcome == WriteOutcome::Failed) {
+    m_retryTimer.stop();
     TellNotKept();
+  } else if (outcome == WriteOutcome::Deferred) {
+    if (!m_behindSince.isValid()) {
+      m_behindSince.start();
+    }
+    m_retryTimer.start();
+  } else if (outcome == WriteOutcome::Written) {
+    m_retryTimer.stop();
+    m_behindSince.invalidate();
+    m_toldBehind = false;
+  }
+}
+
+// Told once each time it falls behind; the retries go on meanwhile.
+void WorkJournal::Retry() {
+  Written(m_journal->Retry(m_clock()));
+  if (m_behindSince.isValid() && m_behindSince.elapsed() >= BehindMilliseconds && !m_toldBehind) {
+    m_toldBehind = true;
+    m_messenger(tr("Журнал не успевает записывать работу: его файл занят другой программой. "
+                   "Пока он занят, новые показания хранятся только в памяти и пропадут, если "
+                   "программа завершится аварийно."));
   }
 }
 
@@ -129,10 +193,19 @@ void WorkJournal::TellNotKept() {
   QTimer::singleShot(0, this, [this] { m_messenger(NotKeptText()); });
 }
 
-void WorkJournal::RunBegun(const kinetics::RunEntry&) { Write(); }
-void WorkJournal::ReadingAdded(const kinetics::RunEntry&, const kinetics::LoggedReading&) {
-  Write();
+void WorkJournal::RunBegun(const kinetics::RunEntry& run) {
+  Written(m_journal->RunBegun(run, m_clock()));
 }
-void WorkJournal::RunEnded(const kinetics::RunEntry&) { Write(); }
-void WorkJournal::CheckAdded(const kinetics::CheckAttempt&) { Write(); }
-void WorkJournal::StudentSet(const std::string&) { Write(); }
+void WorkJournal::ReadingAdded(const kinetics::RunEntry& run,
+                               const kinetics::LoggedReading& reading) {
+  Written(m_journal->ReadingAdded(run, reading, m_clock()));
+}
+void WorkJournal::RunEnded(const kinetics::RunEntry& run, kinetics::RunEnd) {
+  Written(m_journal->RunEnded(run, m_clock()));
+}
+void WorkJournal::CheckAdded(const kinetics::CheckAttempt& attempt) {
+  Written(m_journal->CheckAdded(attempt, m_clock()));
+}
+void WorkJournal::StudentSet(const std::string& student) {
+  Written(m_journal->StudentSet(student, m_clock()));
+}

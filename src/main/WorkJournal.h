@@ -4,10 +4,14 @@
 // The journal as the user meets it: opened once the main window has painted,
 // the question whether to continue an earlier work, one message for each of
 // its faults, and a listener on the session's log that writes each change
-// before the window that made it shows it.
+// before the window that made it shows it. A change that another program
+// holds up is tried again at every tick of RetryMilliseconds; the student
+// hears of it once it is BehindMilliseconds late.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +23,9 @@
 
 namespace kinetics::journal {
 class Journal;
-}
+struct OpenResult;
+enum class WriteOutcome;
+} // namespace kinetics::journal
 
 class WorkJournal : public QObject, private kinetics::RunLogListener {
   Q_OBJECT
@@ -27,6 +33,9 @@ class WorkJournal : public QObject, private kinetics::RunLogListener {
 public:
   // Seconds since the epoch; tests hand in a clock of their own.
   using Clock = std::function<std::int64_t()>;
+
+  static constexpr int RetryMilliseconds = 100; // the lab window's fastest tick
+  static constexpr int BehindMilliseconds = 2000;
 
   // `folder` is the state folder; empty: the environment's
   // ($XDG_STATE_HOME/kinetics, else ~/.local/state/kinetics).
@@ -51,13 +60,17 @@ protected:
 private:
   void RunBegun(const kinetics::RunEntry& run) override;
   void ReadingAdded(const kinetics::RunEntry& run, const kinetics::LoggedReading& reading) override;
-  void RunEnded(const kinetics::RunEntry& run) override;
+  void RunEnded(const kinetics::RunEntry& run, kinetics::RunEnd end) override;
   void CheckAdded(const kinetics::CheckAttempt& attempt) override;
   void StudentSet(const std::string& student) override;
 
-  void Write();
+  void Begin(bool continuing, std::int64_t now);
+  void WriteLogSoFar(std::int64_t now);
+  void Written(kinetics::journal::WriteOutcome outcome);
+  void Retry();
   QString NotKeptText() const;
   void TellNotKept();
+  void TellOpenFaults(const kinetics::journal::OpenResult& opened);
 
   kinetics::LabSession& m_session;
   Messenger m_messenger;
@@ -68,4 +81,7 @@ private:
   bool m_opened = false;
   bool m_listening = false;
   std::unique_ptr<kinetics::journal::Journal> m_journal;
+  QTimer m_retryTimer;
+  QElapsedTimer m_behindSince; // valid while a change waits
+  bool m_toldBehind = false;
 };

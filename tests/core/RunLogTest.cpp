@@ -47,7 +47,7 @@ struct TableWatcher : RunLogListener {
   int cleared = 0;
   void RunBegun(const RunEntry&) override {}
   void ReadingAdded(const RunEntry&, const LoggedReading&) override {}
-  void RunEnded(const RunEntry&) override {}
+  void RunEnded(const RunEntry&, RunEnd) override {}
   void CheckAdded(const CheckAttempt&) override {}
   void StudentSet(const std::string&) override {}
   void CurrentRunCleared() override { ++cleared; }
@@ -281,8 +281,9 @@ struct Recorder : RunLogListener {
   void ReadingAdded(const RunEntry& run, const LoggedReading& reading) override {
     heard.push_back("reading " + std::to_string(run.number) + " at " + reading.timeText);
   }
-  void RunEnded(const RunEntry& run) override {
-    heard.push_back("ended " + std::to_string(run.number));
+  void RunEnded(const RunEntry& run, RunEnd end) override {
+    static const char* const why[] = {"finished", "reset", "window closed"};
+    heard.push_back("ended " + std::to_string(run.number) + ": " + why[static_cast<int>(end)]);
   }
   void CheckAdded(const CheckAttempt& attempt) override {
     heard.push_back("check " + std::to_string(attempt.run));
@@ -317,6 +318,8 @@ TEST_F(Session, ListenerHearsEachChangeOnceAndInOrder) {
   TickTo(40);
   Reset(); // no reading: nothing entered the log
   Start(WithCatalyst, FirstOrder, "300");
+  TakeReadings(1);
+  Start(WithCatalyst, FirstOrder, "300");
   TakeReadings(5);
   Record(); // refused after a full table
   Close();
@@ -331,10 +334,11 @@ TEST_F(Session, ListenerHearsEachChangeOnceAndInOrder) {
   session.SetStudent("Иванов");
 
   EXPECT_EQ(recorder.heard,
-            (std::vector<std::string>{"begun 1", "reading 1 at 0", "reading 1 at 15",
-                                      "reading 1 at 30", "reading 1 at 45", "reading 1 at 60",
-                                      "ended 1", "begun 2", "reading 2 at 0", "reading 2 at 15",
-                                      "ended 2", "check 1", "student Петров"}));
+            (std::vector<std::string>{"begun 1", "reading 1 at 0", "ended 1: reset", "begun 2",
+                                      "reading 2 at 0", "reading 2 at 15", "reading 2 at 30",
+                                      "reading 2 at 45", "reading 2 at 60", "ended 2: finished",
+                                      "begun 3", "reading 3 at 0", "reading 3 at 15",
+                                      "ended 3: finished", "check 1", "student Петров"}));
 }
 
 TEST_F(Session, RestoreBringsBackEndedRunsWithoutTellingListeners) {

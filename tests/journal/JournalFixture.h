@@ -6,9 +6,60 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "experiment/LabSession.h"
+#include "experiment/ReadingLaws.h"
 #include "experiment/RunLog.h"
 #include "journal/Journal.h"
+
+// The journal listening to a session as the program does, each change
+// written as it is made, every outcome kept.
+class Writing : private kinetics::RunLogListener {
+public:
+  Writing(kinetics::journal::Journal& journal, kinetics::LabSession& session, std::int64_t now)
+      : now(now), m_journal(journal), m_session(session) {
+    m_session.AddListener(*this);
+  }
+  ~Writing() { m_session.RemoveListener(*this); }
+  Writing(const Writing&) = delete;
+  Writing& operator=(const Writing&) = delete;
+
+  // Every change since the last call written, and at least one.
+  bool Written() {
+    const std::vector<kinetics::journal::WriteOutcome> heard = std::move(outcomes);
+    outcomes.clear();
+    bool written = !heard.empty();
+    for (const kinetics::journal::WriteOutcome outcome : heard) {
+      written = written && outcome == kinetics::journal::WriteOutcome::Written;
+    }
+    return written;
+  }
+
+  std::int64_t now; // the clock the changes are written at
+  std::vector<kinetics::journal::WriteOutcome> outcomes;
+
+private:
+  void RunBegun(const kinetics::RunEntry& run) override {
+    outcomes.push_back(m_journal.RunBegun(run, now));
+  }
+  void ReadingAdded(const kinetics::RunEntry& run,
+                    const kinetics::LoggedReading& reading) override {
+    outcomes.push_back(m_journal.ReadingAdded(run, reading, now));
+  }
+  void RunEnded(const kinetics::RunEntry& run, kinetics::RunEnd) override {
+    outcomes.push_back(m_journal.RunEnded(run, now));
+  }
+  void CheckAdded(const kinetics::CheckAttempt& attempt) override {
+    outcomes.push_back(m_journal.CheckAdded(attempt, now));
+  }
+  void StudentSet(const std::string& student) override {
+    outcomes.push_back(m_journal.StudentSet(student, now));
+  }
+
+  kinetics::journal::Journal& m_journal;
+  kinetics::LabSession& m_session;
+};
 
 // A state folder of its own for each test, under the temporary folder.
 class TemporaryFolder {
@@ -52,7 +103,10 @@ inline void ExpectSameWork(const kinetics::RunLogContents& content,
     EXPECT_EQ(got.catalyst, want.catalyst);
     EXPECT_EQ(got.order, want.order);
     EXPECT_EQ(got.ended, want.ended);
-    EXPECT_EQ(got.model.reactionOrder, want.model.reactionOrder);
+    // A drawn order comes back only where the readings tell it.
+    const bool told = want.order != kinetics::Order::Random ||
+                      kinetics::OrdersShown(want.readings, want.model.rateConstant).size() == 1;
+    EXPECT_EQ(got.model.reactionOrder, told ? want.model.reactionOrder : 0);
     EXPECT_EQ(got.model.rateConstant, want.model.rateConstant);
     EXPECT_EQ(got.model.temperature, want.model.temperature);
     EXPECT_EQ(got.model.activationEnergy, want.model.activationEnergy);

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,47 +22,14 @@
 #include "CoreSession.h"
 #include "FailingLocks.h"
 #include "JournalFixture.h"
+#include "OnFile.h"
+#include "experiment/NumberText.h"
 
 namespace kinetics::journal {
 namespace {
 
 constexpr std::int64_t Noon = 1'800'000'000; // a moment in 2027, seconds since the epoch
 constexpr std::int64_t Minute = 60;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs SQL straight on a file, as another program would.
-void ExecuteOn(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  sqlite3_close(db);
-}
-
-std::int64_t CountOn(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  std::int64_t count = -1;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-      sqlite3_step(statement) == SQLITE_ROW) {
-    count = sqlite3_column_int64(statement, 0);
-  }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return count;
-}
-
-CheckAttempt Check(CheckKind kind, int run, int secondRun, bool correct, std::string typed) {
-  return {kind, run, secondRun, Order::Second, typed, correct, 1};
-}
 
 class JournalTest : public ::testing::Test, protected CoreSession {
 protected:
@@ -76,9 +43,10 @@ protected:
     ASSERT_NE(opened.journal, nullptr);
     ASSERT_EQ(opened.journal->StartNew(at), WriteOutcome::Written);
     CoreSession session(3);
+    Writing writing(*opened.journal, session.session, at);
     session.Start(WithCatalyst, FirstOrder, temperature);
     session.TakeReadings(readings, 10);
-    ASSERT_EQ(opened.journal->Record(session.log, at), WriteOutcome::Written);
+    ASSERT_TRUE(readings == 0 || writing.Written());
   }
 
   TemporaryFolder folder;
@@ -90,39 +58,39 @@ TEST_F(JournalTest, GivesBackEveryKindOfEntryAsItWasWritten) {
   EXPECT_FALSE(first.offer.has_value()) << "nothing to offer in a new journal";
   EXPECT_TRUE(first.movedAsideTo.empty());
   ASSERT_EQ(first.journal->StartNew(Noon), WriteOutcome::Written);
-  Journal& journal = *first.journal;
-  const auto record = [&] { ASSERT_EQ(journal.Record(log, Noon), WriteOutcome::Written); };
+  Writing writing(*first.journal, session, Noon);
 
   Start(WithCatalyst, FirstOrder, "300,5", {2026, 3, 9, 10, 15, 7});
-  record();
-  for (int i = 0; i < ReadingRows; ++i) { // the fifth ends the run
+  Record();
+  Record();                               // two readings within one tick share their second
+  for (int i = 2; i < ReadingRows; ++i) { // the fifth ends the run
     TickTo(20 * i + 3);
     Record();
-    record();
   }
   Start(WithoutCatalyst, RandomOrder, "", {2026, 3, 9, 10, 31, 0}); // at the fallback
   TakeReadings(2, 30);
-  record();
   Reset();
-  record();
-  // Checks of every field's kind, whatever a verdict would be: brought in as a
-  // store brings a log back, every run having ended.
-  RunLogContents checked = log.Contents();
-  checked.checks.push_back(Check(CheckKind::RateConstant, 1, 0, true, "0,0011"));
-  checked.checks.push_back(Check(CheckKind::ActivationEnergy, 1, 2, false, "1.6e4"));
-  checked.checks.push_back(
-      Check(CheckKind::RateConstant, INT_MAX, INT_MIN, true, "1")); // int's ends
-  session.RestoreLog(std::move(checked));
+  Start(WithoutCatalyst, SecondOrder, "340", {2026, 3, 9, 10, 40, 0});
+  TakeReadings(3, 30);
+  Close();
+  // Right and wrong, spent and refused: only what the check kept is written.
+  const double k = log.Runs()[0].model.rateConstant;
+  session.CheckRateConstant(1, FirstOrder, FormatNumber(k, std::chars_format::general, 6));
+  session.CheckRateConstant(2, SecondOrder, "0,0011");
+  session.CheckRateConstant(2, FirstOrder, "э");
+  session.CheckActivationEnergy(2, 3, "2e4");
+  session.CheckActivationEnergy(3, 2, "1.6e4");
   session.SetStudent("Ёлкина А. \"Б\" 'В', гр. 11-2");
-  record();
   Start(WithCatalyst, SecondOrder, "1e3", {2026, 3, 9, 23, 59, 59});
   TakeReadings(3, 7);
-  record(); // still going when the program ends
-  first.journal.reset();
+  ASSERT_TRUE(writing.Written());
+  ASSERT_EQ(log.Checks().size(), 4u);
+  ASSERT_TRUE(log.Checks()[0].correct);
+  first.journal.reset(); // still going when the program ends
 
   const OpenResult second = Open(Noon + Minute);
   ASSERT_TRUE(second.offer.has_value());
-  EXPECT_EQ(second.offer->runCount, 3);
+  EXPECT_EQ(second.offer->runCount, 4);
   EXPECT_EQ(FormatClockTime(second.offer->begun), "10:15:07");
   ExpectSameWork(second.offer->content, log);
   EXPECT_FALSE(second.offer->content.runs.back().ended);
@@ -133,34 +101,42 @@ TEST_F(JournalTest, ContinuesAnOfferedWorkAndDeclinedWorksAreNotOfferedAgain) {
   {
     OpenResult opened = Open(Noon + Minute);
     ASSERT_TRUE(opened.offer.has_value());
-    opened.journal->Continue();
-    for (const RunEntry& run : opened.offer->content.runs) {
-      Start(static_cast<int>(run.catalyst), static_cast<int>(run.order), run.temperatureText,
-            run.start);
-      TakeReadings(static_cast<int>(run.readings.size()), 10);
-    }
-    Close(); // restored: the run left going has ended
+    session.RestoreLog(opened.offer->content);
+    ASSERT_EQ(opened.journal->Continue(Noon + Minute), WriteOutcome::Written);
+    Writing writing(*opened.journal, session, Noon + 2 * Minute);
     Start(WithoutCatalyst, SecondOrder, "350");
     TakeReadings(1, 10);
-    ASSERT_EQ(opened.journal->Record(log, Noon + 2 * Minute), WriteOutcome::Written);
+    ASSERT_TRUE(writing.Written());
   }
   {
     const OpenResult opened = Open(Noon + 3 * Minute);
     ASSERT_TRUE(opened.offer.has_value()) << "continued, it is offered again";
     ExpectSameWork(opened.offer->content, log);
+    EXPECT_TRUE(opened.offer->content.runs.front().ended) << "ended as it was restored";
     ASSERT_EQ(opened.journal->StartNew(Noon + 3 * Minute), WriteOutcome::Written);
   }
   EXPECT_FALSE(Open(Noon + 4 * Minute).offer.has_value()) << "declined, it is archived";
 }
 
-TEST_F(JournalTest, WritesALogThatReplacesTheOneItContinued) {
-  WriteWork(4, Noon);
+// A run is written before its first reading: a work cut off between the two
+// comes back without it, and the next run takes its number.
+TEST_F(JournalTest, ContinuesAWorkCutOffBeforeARunsFirstReading) {
+  WriteWork(2, Noon);
+  ExecuteOn(folder / "journal.db",
+            "INSERT INTO run VALUES ((SELECT max(id) FROM work), 2, '2026-03-09 10:00:00', "
+            "'310', 1, 1, 0)");
   OpenResult opened = Open(Noon);
   ASSERT_TRUE(opened.offer.has_value());
-  opened.journal->Continue();
-  Start(WithoutCatalyst, SecondOrder, "350");
-  TakeReadings(1, 10);
-  ASSERT_EQ(opened.journal->Record(log, Noon), WriteOutcome::Written);
+  EXPECT_TRUE(opened.movedAsideTo.empty());
+  ASSERT_EQ(opened.offer->runCount, 1);
+  session.RestoreLog(opened.offer->content);
+  ASSERT_EQ(opened.journal->Continue(Noon), WriteOutcome::Written);
+  {
+    Writing writing(*opened.journal, session, Noon);
+    Start(WithoutCatalyst, SecondOrder, "350");
+    TakeReadings(2, 10);
+    ASSERT_TRUE(writing.Written());
+  }
   opened.journal.reset();
   ExpectSameWork(Open(Noon).offer.value().content, log);
 }
@@ -232,18 +208,21 @@ TEST_F(JournalTest, TwoCopiesKeepTheirWorksApart) {
   OpenResult first = Open(Noon);
   ASSERT_EQ(first.journal->StartNew(Noon), WriteOutcome::Written);
   CoreSession one(1), two(2);
+  Writing writingOne(*first.journal, one.session, Noon);
   one.Start(WithCatalyst, FirstOrder, "301");
   one.TakeReadings(2, 10);
-  ASSERT_EQ(first.journal->Record(one.log, Noon), WriteOutcome::Written);
+  ASSERT_TRUE(writingOne.Written());
 
   OpenResult second = Open(Noon + Minute);
   EXPECT_FALSE(second.offer.has_value()) << "the first copy's work is not offered while it runs";
   ASSERT_EQ(second.journal->StartNew(Noon + Minute), WriteOutcome::Written);
+  Writing writingTwo(*second.journal, two.session, Noon + Minute);
   two.Start(WithoutCatalyst, SecondOrder, "302");
   two.TakeReadings(3, 10);
-  ASSERT_EQ(second.journal->Record(two.log, Noon + Minute), WriteOutcome::Written);
+  ASSERT_TRUE(writingTwo.Written());
+  writingOne.now = Noon + 2 * Minute;
   one.TakeReadings(3, 10);
-  ASSERT_EQ(first.journal->Record(one.log, Noon + 2 * Minute), WriteOutcome::Written);
+  ASSERT_TRUE(writingOne.Written());
   first.journal.reset();
   second.journal.reset();
 
@@ -284,66 +263,56 @@ TEST_P(BrokenJournal, IsMovedAsideAndANewOneBegins) {
   EXPECT_EQ(opened.movedAsideTo, folder / ("journal-broken-" + std::string(date) + ".db"));
   EXPECT_EQ(ReadFile(opened.movedAsideTo), spoilt) << "kept as it was";
 
-  CoreSession session(5);
-  session.Start(WithCatalyst, FirstOrder, "300");
-  session.TakeReadings(1, 10);
   ASSERT_EQ(opened.journal->StartNew(Noon + Minute), WriteOutcome::Written);
-  ASSERT_EQ(opened.journal->Record(session.log, Noon + Minute), WriteOutcome::Written);
+  {
+    Writing writing(*opened.journal, session, Noon + Minute);
+    Start(WithCatalyst, FirstOrder, "300");
+    TakeReadings(1, 10);
+    ASSERT_TRUE(writing.Written());
+  }
   opened.journal.reset();
   const OpenResult again = Open(Noon + Minute);
   EXPECT_TRUE(again.movedAsideTo.empty()) << "said once";
   ASSERT_TRUE(again.offer.has_value());
-  ExpectSameWork(again.offer->content, session.log);
+  ExpectSameWork(again.offer->content, log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenJournal,
-    ::testing::Values(
-        BrokenCase{"truncated",
-                   [](const std::string& journal) {
-                     ExecuteOn(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
-                     std::filesystem::resize_file(journal, std::filesystem::file_size(journal) / 2);
-                   }},
-        BrokenCase{"random_bytes",
-                   [](const std::string& journal) {
-                     std::mt19937 random(23);
-                     std::string bytes(8192, '\0');
-                     for (char& byte : bytes) {
-                       byte = static_cast<char>(random());
-                     }
-                     std::filesystem::remove(journal + "-wal");
-                     WriteFile(journal, bytes);
-                   }},
-        BrokenCase{"another_programs_file",
-                   [](const std::string& journal) {
-                     std::filesystem::remove(journal);
-                     std::filesystem::remove(journal + "-wal");
-                     WriteFile(journal, "");
-                     ExecuteOn(journal, "CREATE TABLE notes (text TEXT);"
-                                        "INSERT INTO notes VALUES ('a shopping list')");
-                   }},
-        BrokenCase{"readings_without_their_run",
-                   [](const std::string& journal) { ExecuteOn(journal, "DELETE FROM run"); }},
-        BrokenCase{"run_number_beyond_int",
-                   [](const std::string& journal) {
-                     // 2^32 + 1 would be run 1 again, readings and all, if cut to an int.
-                     ExecuteOn(journal, "UPDATE run SET number = 4294967297 WHERE work = "
-                                        "(SELECT max(id) FROM work)");
-                   }},
-        BrokenCase{"newer_schema",
-                   [](const std::string& journal) {
-                     ExecuteOn(journal,
-                               "PRAGMA user_version = " + std::to_string(SchemaVersion + 1));
-                   }},
-        BrokenCase{"damaged_page",
-                   [](const std::string& journal) {
-                     ExecuteOn(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
-                     std::string bytes = ReadFile(journal);
-                     for (std::size_t i = 4096 + 16; i < 4096 + 200; ++i) {
-                       bytes[i] = '\x7f';
-                     }
-                     WriteFile(journal, bytes);
-                   }}),
+    ::testing::Values(BrokenCase{"truncated",
+                                 [](const std::string& journal) {
+                                   ExecuteOn(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
+                                   std::filesystem::resize_file(
+                                       journal, std::filesystem::file_size(journal) / 2);
+                                 }},
+                      BrokenCase{"random_bytes",
+                                 [](const std::string& journal) {
+                                   std::mt19937 random(23);
+                                   std::string bytes(8192, '\0');
+                                   for (char& byte : bytes) {
+                                     byte = static_cast<char>(random());
+                                   }
+                                   std::filesystem::remove(journal + "-wal");
+                                   WriteFile(journal, bytes);
+                                 }},
+                      BrokenCase{"another_programs_file",
+                                 [](const std::string& journal) {
+                                   std::filesystem::remove(journal);
+                                   std::filesystem::remove(journal + "-wal");
+                                   WriteFile(journal, "");
+                                   ExecuteOn(journal,
+                                             "CREATE TABLE notes (text TEXT);"
+                                             "INSERT INTO notes VALUES ('a shopping list')");
+                                 }},
+                      BrokenCase{"damaged_page",
+                                 [](const std::string& journal) {
+                                   ExecuteOn(journal, "PRAGMA wal_checkpoint(TRUNCATE)");
+                                   std::string bytes = ReadFile(journal);
+                                   for (std::size_t i = 4096 + 16; i < 4096 + 200; ++i) {
+                                     bytes[i] = '\x7f';
+                                   }
+                                   WriteFile(journal, bytes);
+                                 }}),
     CaseName());
 
 TEST_F(JournalTest, ABrokenJournalOfTheSameDayIsKeptBesideTheFirst) {
@@ -423,13 +392,7 @@ TEST(Connection, ClosesOnceHoweverOftenItIsClosed) {
 // The disk fills up in the middle of the work: the journal stops once, the
 // work goes on, and what it had written is offered at the next start.
 TEST_F(JournalTest, AFullDiskStopsTheJournalOnceAndKeepsWhatWasWritten) {
-  OpenResult opened = Open();
-  ASSERT_EQ(opened.journal->StartNew(Noon), WriteOutcome::Written);
-  Start(WithCatalyst, FirstOrder, "300");
-  TakeReadings(1, 10);
-  ASSERT_EQ(opened.journal->Record(log, Noon), WriteOutcome::Written);
-  const RunLog written = log;
-  opened.journal.reset();
+  WriteWork(1, Noon);
 
   // A child process with a file size limit: writing past it fails as a full
   // disk does, with no mount and no root.
@@ -440,23 +403,31 @@ TEST_F(JournalTest, AFullDiskStopsTheJournalOnceAndKeepsWhatWasWritten) {
     if (!reopened.offer) {
       _exit(2);
     }
-    reopened.journal->Continue();
+    session.RestoreLog(reopened.offer->content);
+    reopened.journal->Continue(Noon);
+    Writing writing(*reopened.journal, session, Noon);
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{64 * 1024, 64 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::vector<WriteOutcome> outcomes;
-    for (int run = 0; run < 200; ++run) {
-      Start(WithoutCatalyst, SecondOrder, std::string(2000, '4'));
+    const auto writes = [&] {
+      return writing.outcomes.empty() || writing.outcomes.back() == WriteOutcome::Written;
+    };
+    for (int run = 0; run < 2000 && writes(); ++run) {
+      Start(WithoutCatalyst, SecondOrder, "350");
       TakeReadings(1, 10);
-      outcomes.push_back(reopened.journal->Record(log, Noon));
-      if (outcomes.back() != WriteOutcome::Written) {
-        break;
-      }
+      session.SetStudent(std::string(2000, static_cast<char>('a' + run % 26)));
     }
-    outcomes.push_back(reopened.journal->Record(log, Noon));
-    const bool once = outcomes.size() >= 2 &&
-                      outcomes[outcomes.size() - 2] == WriteOutcome::Failed &&
-                      outcomes.back() == WriteOutcome::Closed;
+    session.SetStudent("");
+    // Written, Written, ..., Failed, Closed, ...
+    const std::vector<WriteOutcome>& outcomes = writing.outcomes;
+    const auto failed = std::find(outcomes.begin(), outcomes.end(), WriteOutcome::Failed);
+    const bool once =
+        failed != outcomes.end() &&
+        std::all_of(outcomes.begin(), failed,
+                    [](WriteOutcome outcome) { return outcome == WriteOutcome::Written; }) &&
+        std::all_of(failed + 1, outcomes.end(),
+                    [](WriteOutcome outcome) { return outcome == WriteOutcome::Closed; }) &&
+        failed + 1 != outcomes.end();
     _exit(once ? 0 : 1);
   }
   int status = 0;
@@ -467,7 +438,7 @@ TEST_F(JournalTest, AFullDiskStopsTheJournalOnceAndKeepsWhatWasWritten) {
   const OpenResult again = Open();
   ASSERT_NE(again.journal, nullptr);
   ASSERT_TRUE(again.offer.has_value());
-  EXPECT_GE(again.offer->content.runs.size(), written.Runs().size());
+  EXPECT_GE(again.offer->content.runs.size(), 2u);
   EXPECT_EQ(again.offer->content.runs.front().temperatureText, "300");
 }
 

@@ -50,6 +50,7 @@ public:
   }
 
   const RunLog& Log() const { return m_session.log; }
+  LabSession& Session() { return m_session.session; }
 
   void Step() {
     const RunEntry* current = m_session.log.CurrentRun();
@@ -111,17 +112,21 @@ private:
   }
   std::optional<RunLogContents> earlier;
   if (continuing) {
-    opened.journal->Continue();
     earlier = opened.offer->content;
   } else if (opened.journal->StartNew(now) != WriteOutcome::Written) {
     _exit(4);
   }
   Script script(seed, earlier);
+  if (continuing && opened.journal->Continue(now) != WriteOutcome::Written) {
+    _exit(5);
+  }
+  Writing writing(*opened.journal, script.Session(), now);
   for (std::uint32_t written = 0; written < 100'000; ++written) {
     if (written > 0) {
       script.Step();
     }
-    if (opened.journal->Record(script.Log(), now) != WriteOutcome::Written) {
+    // A step that changed nothing wrote nothing.
+    if (!writing.outcomes.empty() && !writing.Written()) {
       _exit(5);
     }
     if (write(report, &written, sizeof written) != sizeof written) {
@@ -214,6 +219,11 @@ TEST(KilledJournal, OffersEveryChangeShownAndNothingElse) {
     const RunLogContents untouched = earlier.value_or(RunLogContents{});
     const RunLogContents reported = shown ? LogAfter(scriptSeed, earlier, *shown) : untouched;
     const RunLogContents next = LogAfter(scriptSeed, earlier, shown ? *shown + 1 : 0);
+    // The fifth reading and the end of its run are two changes.
+    RunLogContents nextUnended = next;
+    if (!nextUnended.runs.empty()) {
+      nextUnended.runs.back().ended = false;
+    }
     SCOPED_TRACE("kill " + std::to_string(round) + (continuing ? ", continued" : ", new") +
                  ", after " + (shown ? std::to_string(*shown) : std::string("no")) +
                  " changes shown");
@@ -228,7 +238,7 @@ TEST(KilledJournal, OffersEveryChangeShownAndNothingElse) {
     };
     if (!same(reported)) {
       ++inFlight;
-      if (!same(next)) {
+      if (!same(next) && !same(nextUnended)) {
         ExpectSameWork(got, reported);
         ADD_FAILURE() << "neither as shown nor with the change in flight";
         return;

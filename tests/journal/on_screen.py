@@ -6,7 +6,8 @@ naming a fresh folder (tests/journal/run-on-screen sets it all up).
   kill      three runs, SIGKILL in the middle of the third; started again,
             "Да" brings every shown reading back into the log window
   broken    for each kind of unreadable journal: one message, the file kept
-            aside, and the lab work goes on and is kept
+            aside, and the lab work goes on and is kept; a newer version's
+            journal: one message, the file left as it was
   readonly  the state folder is read-only: one message, the work goes on
   full      the file system fills up in the middle of a run: one message
             after the reading it could not keep, and the work goes on
@@ -192,8 +193,9 @@ def another_programs():
 
 
 def newer_schema():
-    with sqlite3.connect(JOURNAL) as db:
-        db.execute("PRAGMA user_version = 2")
+    db = sqlite3.connect(JOURNAL)
+    db.execute("PRAGMA user_version = 3")
+    db.close()  # the last connection: its log goes into the file
 
 
 def works_on(program, what, lab=None):
@@ -206,8 +208,7 @@ def works_on(program, what, lab=None):
 
 def broken(program_path):
     for name, spoil in (("truncated", truncated), ("random bytes", random_bytes),
-                        ("another program's file", another_programs),
-                        ("newer schema", newer_schema)):
+                        ("another program's file", another_programs)):
         for path in glob.glob(os.path.join(STATE, "*")):
             os.remove(path)
         make_journal(program_path, spoil)
@@ -227,6 +228,31 @@ def broken(program_path):
         with sqlite3.connect(f"file:{JOURNAL}?mode=ro", uri=True) as db:
             kept = db.execute("SELECT count(*) FROM reading").fetchone()[0]
         check(f"broken, {name}: the new journal keeps the work", kept == 1, str(kept))
+    newer(program_path)
+
+
+def newer(program_path):
+    """A newer version's journal is said once, left as it is, and the work
+    goes on without it."""
+    for path in glob.glob(os.path.join(STATE, "*")):
+        os.remove(path)
+    make_journal(program_path, newer_schema)
+    with open(JOURNAL, "rb") as journal:
+        before = journal.read()
+    program = Program(program_path)
+    box = program.box()
+    text = program.box_text(box) if box else ""
+    check("newer schema: says a newer version keeps the journal",
+          text.startswith("Журнал записан более новой версией программы"), repr(text))
+    if box:
+        program.answer(box, "OK")
+    check("newer schema: said once, and nothing asked", program.box(1.0) is None)
+    works_on(program, "newer schema")
+    program.end()
+    check("newer schema: nothing kept aside",
+          not glob.glob(os.path.join(STATE, "journal-broken-*")))
+    with open(JOURNAL, "rb") as journal:
+        check("newer schema: the file as it was", journal.read() == before)
 
 
 def readonly(program_path):
