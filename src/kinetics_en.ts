@@ -854,6 +854,18 @@
         <translation>An earlier work could not be read; its file was kept as %1.</translation>
     </message>
     <message>
+        <source>Журнал занят другой копией программы; эта работа не будет сохранена на диске.</source>
+        <translation>The journal is in use by another copy of the program; this work will not be kept on disk.</translation>
+    </message>
+    <message>
+        <source>Журнал записан более новой версией программы и оставлен как есть; эта работа не будет сохранена на диске.</source>
+        <translation>The journal was written by a newer version of the program and is left as it is; this work will not be kept on disk.</translation>
+    </message>
+    <message>
+        <source>Журнал не успевает записывать работу: его файл занят другой программой. Пока он занят, новые показания хранятся только в памяти и пропадут, если программа завершится аварийно.</source>
+        <translation>The journal cannot keep up with the work: its file is held by another program. While it is held, new readings are kept in memory only and are lost if the program crashes.</translation>
+    </message>
+    <message>
         <source>Да</source>
         <translation>Yes</translation>
     </message>
