@@ -263,12 +263,12 @@ STEPS = [
     ("back to the lab work", ["Escape"], ["Лабораторная работа №1 dialog"], ()),
     # The plot stepped through by keyboard, each point spoken in its view's value.
     ("open the plot", ["ctrl+g"], ["График: опыт 1 dialog"], ()),
-    ("Tab to the plot", ["Tab"], ["График"], ()),
+    ("Tab to the plot", ["Tab"], ["График chart"], ()),
     ("the first point", ["Right"], ["notification Точка 1 из 5, опыт 1: t = ", ", C = "], ()),
     ("the last point", ["End"], ["notification Точка 5 из 5, опыт 1: t = "], ()),
     ("back to the views", ["shift+Tab"], ["C от t"], ()),
     ("the ln C view", ["Right"], ["ln C от t"], ()),
-    ("Tab to the plot again", ["Tab"], ["График"], ()),
+    ("Tab to the plot again", ["Tab"], ["График chart"], ()),
     ("a step back keeps the place", ["Left"],
      ["notification Точка 4 из 5, опыт 1: t = ", ", ln C = "], ()),
     # `run` points the sound at a server that is not there.
