@@ -7,6 +7,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <sqlite3.h>
+
 #include <memory>
 
 #include "FormsTest.h"
@@ -53,6 +55,41 @@ struct Start {
     }
   }
 };
+
+// Another program's connection to the journal, holding its write lock while
+// it lives.
+class Holder {
+public:
+  explicit Holder(const QString& journal, const char* begin = "BEGIN IMMEDIATE") {
+    sqlite3_open(QFile::encodeName(journal).constData(), &m_db);
+    held = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~Holder() {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+  bool held = false;
+
+private:
+  sqlite3* m_db = nullptr;
+};
+
+int ReadingsIn(const QString& journal) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* count = nullptr;
+  int readings = -1;
+  if (sqlite3_open_v2(QFile::encodeName(journal).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT count(*) FROM reading", -1, &count, nullptr) == SQLITE_OK &&
+      sqlite3_step(count) == SQLITE_ROW) {
+    readings = sqlite3_column_int(count, 0);
+  }
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  return readings;
+}
 
 // Counts the paints of the widget it watches.
 class PaintCounter : public QObject {
@@ -198,6 +235,61 @@ private slots:
     QCOMPARE(first.session.Log().Runs()[0].readings.size(), 5u);
     QCOMPARE(first.conversation.messages.size(), 1);
     QVERIFY(lockBlocked || QFile::remove(folder()));
+  }
+
+  // Neither a journal another copy holds nor a newer version's is touched:
+  // one message, and the work goes on in memory.
+  void aJournalNotThisCopysIsToldOnceAndLeftAlone_data() {
+    QTest::addColumn<bool>("newer");
+    QTest::addColumn<QString>("told");
+    QTest::addRow("held by another copy")
+        << false << "Журнал занят другой копией программы; эта работа не будет сохранена на диске.";
+    QTest::addRow("of a newer version")
+        << true
+        << "Журнал записан более новой версией программы и оставлен как есть; эта работа не "
+           "будет сохранена на диске.";
+  }
+  void aJournalNotThisCopysIsToldOnceAndLeftAlone() {
+    QFETCH(bool, newer);
+    QFETCH(QString, told);
+    {
+      Start first(folder(), true);
+      first.Readings(1);
+    }
+    const QString journal = folder() + "/journal.db";
+    std::unique_ptr<Holder> holder;
+    if (newer) {
+      Holder(journal, "PRAGMA user_version = 99");
+    } else {
+      holder = std::make_unique<Holder>(journal, "BEGIN EXCLUSIVE");
+      QVERIFY(holder->held);
+    }
+    Start second(folder(), true);
+    QCOMPARE(second.conversation.messages, QStringList(told));
+    QCOMPARE(second.conversation.questions, QStringList());
+    second.Readings(2);
+    QCOMPARE(second.session.Log().Runs().at(0).readings.size(), 2u);
+    QCOMPARE(second.conversation.messages.size(), 1);
+    holder.reset();
+    QCOMPARE(ReadingsIn(journal), 1);
+    QCOMPARE(QDir(folder()).entryList({"journal-broken-*"}), QStringList());
+  }
+
+  void aJournalHeldUpSaysSoOnceAndCatchesUp() {
+    Start first(folder(), true);
+    first.Readings(1);
+    const QString journal = folder() + "/journal.db";
+    auto holder = std::make_unique<Holder>(journal);
+    QVERIFY(holder->held);
+    first.Readings(3);
+    QCOMPARE(first.conversation.messages, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(first.conversation.messages.size(), 1, 10'000);
+    QVERIFY2(first.conversation.messages[0].startsWith(
+                 "Журнал не успевает записывать работу: его файл занят другой программой."),
+             qPrintable(first.conversation.messages[0]));
+    holder.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(ReadingsIn(journal), 4, 10'000);
+    QCOMPARE(first.conversation.messages.size(), 1);
   }
 
   void opensOnlyAfterTheFirstPaint() {
