@@ -873,6 +873,17 @@
         <source>Нет</source>
         <translation>No</translation>
     </message>
+    <message numerus="yes">
+        <source>Продолжить работу «%1», начатую в %2 (%n опытов)?</source>
+        <translation>
+            <numerusform>Continue the work “%1” begun at %2 (%n run)?</numerusform>
+            <numerusform>Continue the work “%1” begun at %2 (%n runs)?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>«Нет» — начать новую работу; прежняя останется в журнале.</source>
+        <translation>“No” starts a new work; the earlier one stays in the journal.</translation>
+    </message>
 </context>
 <context>
     <name>ClassResultsWindow</name>

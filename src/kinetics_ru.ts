@@ -19,5 +19,13 @@
             <numerusform>Продолжить работу, начатую в %1 (%n опытов)?</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Продолжить работу «%1», начатую в %2 (%n опытов)?</source>
+        <translation>
+            <numerusform>Продолжить работу «%1», начатую в %2 (%n опыт)?</numerusform>
+            <numerusform>Продолжить работу «%1», начатую в %2 (%n опыта)?</numerusform>
+            <numerusform>Продолжить работу «%1», начатую в %2 (%n опытов)?</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

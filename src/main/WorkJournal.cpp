@@ -14,6 +14,7 @@
 
 #include "journal/Journal.h"
 #include "journal/StateFolder.h"
+#include "widgets/CoreText.h"
 
 namespace {
 
@@ -62,11 +63,20 @@ bool WorkJournal::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-QString WorkJournal::ContinueQuestion(const kinetics::WallClockTime& begun, int runs) {
+QString WorkJournal::ContinueQuestion(const kinetics::WallClockTime& begun, int runs,
+                                      const std::string& student) {
   const QString time = QStringLiteral("%1:%2")
                            .arg(begun.hour, 2, 10, QLatin1Char('0'))
                            .arg(begun.minute, 2, 10, QLatin1Char('0'));
-  return tr("Продолжить работу, начатую в %1 (%n опытов)?", nullptr, runs).arg(time);
+  if (student.empty()) {
+    return tr("Продолжить работу, начатую в %1 (%n опытов)?", nullptr, runs).arg(time);
+  }
+  return tr("Продолжить работу «%1», начатую в %2 (%n опытов)?", nullptr, runs)
+      .arg(FromCore(student), time);
+}
+
+QString WorkJournal::ContinueInformation() {
+  return tr("«Нет» — начать новую работу; прежняя останется в журнале.");
 }
 
 QString WorkJournal::NotKeptText() const {
@@ -115,8 +125,9 @@ void WorkJournal::Open() {
     return;
   }
   const bool continuing =
-      opened.offer &&
-      m_asker(ContinueQuestion(opened.offer->begun, opened.offer->runCount), tr("Да"), tr("Нет"));
+      opened.offer && m_asker(ContinueQuestion(opened.offer->begun, opened.offer->runCount,
+                                               opened.offer->content.student),
+                              ContinueInformation(), tr("Да"), tr("Нет"));
   if (continuing) {
     m_session.RestoreLog(std::move(opened.offer->content));
   }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "experiment/LabSession.h"
 #include "experiment/RunLog.h"
@@ -51,8 +52,12 @@ public:
   // offered, if any, and from then on writes every change of the log.
   void Open();
 
-  // "Продолжить работу, начатую в ЧЧ:ММ (N опытов)?"
-  static QString ContinueQuestion(const kinetics::WallClockTime& begun, int runs);
+  // "Продолжить работу, начатую в ЧЧ:ММ (N опытов)?", naming the student's
+  // line where the work has one: on a shared account it tells whose work it is.
+  static QString ContinueQuestion(const kinetics::WallClockTime& begun, int runs,
+                                  const std::string& student = {});
+  // What "Нет" does, under the question.
+  static QString ContinueInformation();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -38,8 +38,10 @@ void ShowPlainMessage(const QString& text) {
   ShowCentred(box);
 }
 
-bool AskPlainQuestion(const QString& text, const QString& yes, const QString& no) {
+bool AskPlainQuestion(const QString& text, const QString& informative, const QString& yes,
+                      const QString& no) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton);
+  box.setInformativeText(informative);
   QPushButton* yesButton = box.addButton(yes, QMessageBox::YesRole);
   QPushButton* noButton = box.addButton(no, QMessageBox::NoRole);
   box.setDefaultButton(yesButton);

@@ -16,9 +16,12 @@ QString ApplicationTitle();
 // Modal, centred on the screen, no icon, one "OK" that answers Enter and Escape.
 void ShowPlainMessage(const QString& text);
 
-// Asks a question that `yes` or `no` answers; the program shows a box like
-// ShowPlainMessage's, tests hand in their answer.
-using Asker = std::function<bool(const QString& text, const QString& yes, const QString& no)>;
+// Asks a question that `yes` or `no` answers, with `informative` below it
+// (none when empty); the program shows a box like ShowPlainMessage's, tests
+// hand in their answer.
+using Asker = std::function<bool(const QString& text, const QString& informative,
+                                 const QString& yes, const QString& no)>;
 
 // Modal, centred, no icon; Enter answers `yes`, Escape and the close box `no`.
-bool AskPlainQuestion(const QString& text, const QString& yes, const QString& no);
+bool AskPlainQuestion(const QString& text, const QString& informative, const QString& yes,
+                      const QString& no);

@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::int64_t Noon = 1'800'000'000;
 
+// Under every question, then its answers as the asker records them.
+const QString NoAnswer =
+    QStringLiteral("«Нет» — начать новую работу; прежняя останется в журнале. [Да/Нет]");
+
 // What the user was told and asked, in order; every question answered `answer`.
 struct Conversation {
   QStringList messages, questions;
@@ -27,9 +31,11 @@ struct Conversation {
   Messenger messenger() {
     return [this](const QString& text) { messages << text; };
   }
+  // A question and its informative text a line each, then its answers.
   Asker asker() {
-    return [this](const QString& text, const QString& yes, const QString& no) {
-      questions << text + " [" + yes + "/" + no + "]";
+    return [this](const QString& text, const QString& informative, const QString& yes,
+                  const QString& no) {
+      questions << text + "\n" + informative + " [" + yes + "/" + no + "]";
       return answer;
     };
   }
@@ -119,23 +125,39 @@ private slots:
   }
   void init() { QDir(folder()).removeRecursively(); }
 
-  void questionNamesTheTimeAndTheRuns_data() {
+  void questionNamesTheTimeTheRunsAndTheStudent_data() {
     QTest::addColumn<int>("runs");
-    QTest::addColumn<QString>("count");
-    QTest::addRow("one") << 1 << "1 опыт";
-    QTest::addRow("two") << 2 << "2 опыта";
-    QTest::addRow("four") << 4 << "4 опыта";
-    QTest::addRow("five") << 5 << "5 опытов";
-    QTest::addRow("eleven") << 11 << "11 опытов";
-    QTest::addRow("twelve") << 12 << "12 опытов";
-    QTest::addRow("twenty-one") << 21 << "21 опыт";
-    QTest::addRow("twenty-two") << 22 << "22 опыта";
+    QTest::addColumn<QString>("student");
+    QTest::addColumn<QString>("question");
+    const QString unnamed = QStringLiteral("Продолжить работу, начатую в 09:05 (%1)?");
+    QTest::addRow("one") << 1 << "" << unnamed.arg("1 опыт");
+    QTest::addRow("two") << 2 << "" << unnamed.arg("2 опыта");
+    QTest::addRow("four") << 4 << "" << unnamed.arg("4 опыта");
+    QTest::addRow("five") << 5 << "" << unnamed.arg("5 опытов");
+    QTest::addRow("eleven") << 11 << "" << unnamed.arg("11 опытов");
+    QTest::addRow("twelve") << 12 << "" << unnamed.arg("12 опытов");
+    QTest::addRow("twenty-one") << 21 << "" << unnamed.arg("21 опыт");
+    QTest::addRow("twenty-two") << 22 << "" << unnamed.arg("22 опыта");
+    QTest::addRow("one, named")
+        << 1 << "Иванов Иван, 10 Б"
+        << "Продолжить работу «Иванов Иван, 10 Б», начатую в 09:05 (1 опыт)?";
+    QTest::addRow("two, named")
+        << 2 << "Иванов Иван, 10 Б"
+        << "Продолжить работу «Иванов Иван, 10 Б», начатую в 09:05 (2 опыта)?";
+    QTest::addRow("five, named")
+        << 5 << "Иванов Иван, 10 Б"
+        << "Продолжить работу «Иванов Иван, 10 Б», начатую в 09:05 (5 опытов)?";
+    // Taken as it was typed, never as a place for the time.
+    QTest::addRow("a name like a place for a value")
+        << 1 << "%1 %2"
+        << "Продолжить работу «%1 %2», начатую в 09:05 (1 опыт)?";
   }
-  void questionNamesTheTimeAndTheRuns() {
+  void questionNamesTheTimeTheRunsAndTheStudent() {
     QFETCH(int, runs);
-    QFETCH(QString, count);
-    QCOMPARE(WorkJournal::ContinueQuestion({2027, 1, 15, 9, 5, 59}, runs),
-             "Продолжить работу, начатую в 09:05 (" + count + ")?");
+    QFETCH(QString, student);
+    QFETCH(QString, question);
+    QCOMPARE(WorkJournal::ContinueQuestion({2027, 1, 15, 9, 5, 59}, runs, student.toStdString()),
+             question);
   }
 
   void questionInEnglish() {
@@ -146,6 +168,12 @@ private slots:
              QStringLiteral("Continue the work begun at 14:30 (1 run)?"));
     QCOMPARE(WorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 3),
              QStringLiteral("Continue the work begun at 14:30 (3 runs)?"));
+    QCOMPARE(WorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 1, "Ivanov Ivan, 10 B"),
+             QStringLiteral("Continue the work “Ivanov Ivan, 10 B” begun at 14:30 (1 run)?"));
+    QCOMPARE(WorkJournal::ContinueQuestion({2027, 1, 15, 14, 30, 0}, 2, "Ivanov Ivan, 10 B"),
+             QStringLiteral("Continue the work “Ivanov Ivan, 10 B” begun at 14:30 (2 runs)?"));
+    QCOMPARE(WorkJournal::ContinueInformation(),
+             QStringLiteral("“No” starts a new work; the earlier one stays in the journal."));
     QCoreApplication::removeTranslator(&english);
   }
 
@@ -159,8 +187,9 @@ private slots:
     Start second(folder(), true);
     QCOMPARE(second.conversation.messages, QStringList());
     QCOMPARE(second.conversation.questions.size(), 1);
-    QVERIFY2(second.conversation.questions[0].endsWith(" (1 опыт)? [Да/Нет]"),
-             qPrintable(second.conversation.questions[0]));
+    QCOMPARE(second.conversation.questions[0],
+             QStringLiteral("Продолжить работу «Иванова, 11-2», начатую в 09:05 (1 опыт)?\n") +
+                 NoAnswer);
     const kinetics::RunLog& log = second.session.Log();
     QCOMPARE(log.Runs().size(), 1u);
     QCOMPARE(log.Runs()[0].readings.size(), 2u);
@@ -183,7 +212,9 @@ private slots:
     }
     {
       Start second(folder(), false);
-      QCOMPARE(second.conversation.questions.size(), 1);
+      QCOMPARE(
+          second.conversation.questions,
+          QStringList(QStringLiteral("Продолжить работу, начатую в 09:05 (1 опыт)?\n") + NoAnswer));
       QVERIFY(second.session.Log().Runs().empty());
     }
     Start third(folder(), true);
@@ -306,9 +337,10 @@ private slots:
     kinetics::LabSession session{3};
     WorkJournal journal(
         session, conversation.messenger(),
-        [&](const QString& text, const QString& yes, const QString& no) {
+        [&](const QString& text, const QString& informative, const QString& yes,
+            const QString& no) {
           paintsWhenAsked = counter.paints;
-          return asker(text, yes, no);
+          return asker(text, informative, yes, no);
         },
         folder(), [] { return Noon; });
     journal.OpenAfterFirstPaint(window);

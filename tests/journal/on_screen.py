@@ -29,6 +29,8 @@ from read_windows import (Atspi, Role, State, check, click_centre, descendants, 
                           LAB_TITLE)
 
 BOX_TITLE = "Kinetics"
+# The informative text under the question to continue, read after it.
+NO_MEANS = "«Нет» — начать новую работу; прежняя останется в журнале."
 LOG_TITLE = "Журнал опытов"
 STATE = os.path.join(os.environ["XDG_STATE_HOME"], "kinetics")
 JOURNAL = os.path.join(STATE, "journal.db")
@@ -138,7 +140,7 @@ def kill(program_path):
     box = program.box()
     text = program.box_text(box) if box else ""
     check("kill: asked once to continue", "Продолжить работу, начатую в" in text
-          and text.endswith("(3 опыта)?"), repr(text))
+          and text.endswith("(3 опыта)? " + NO_MEANS), repr(text))
     if box:
         program.answer(box, "Да")
     check("kill: asked no more", program.box(1.0) is None)
@@ -325,11 +327,11 @@ def copies(program_path):
 
     third = Program(program_path)
     text = question(third)
-    check("copies: the last changed work is offered first", text.endswith("(1 опыт)?"),
+    check("copies: the last changed work is offered first", text.endswith("(1 опыт)? " + NO_MEANS),
           repr(text))
     fourth = Program(program_path)
     text = question(fourth)
-    check("copies: the other is offered to the next copy", text.endswith("(2 опыта)?"),
+    check("copies: the other is offered to the next copy", text.endswith("(2 опыта)? " + NO_MEANS),
           repr(text))
     fourth.end()
     third.end()
