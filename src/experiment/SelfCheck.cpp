@@ -19,31 +19,12 @@ namespace {
 // come out a hair below 30 in binary.
 constexpr double SpanSlack = 1e-9;
 
-// The protocol shows at least this many significant digits of a typed number,
-// and never more than a double holds.
-constexpr int MinimumShownDigits = 3;
-constexpr int MaximumShownDigits = 17;
-
-// The digits of a typed mantissa from its first non-zero one on: "0,00180"
-// has 3, "1800" has 4.
-int SignificantDigits(const ScannedNumber& number) {
-  const std::size_t first = number.digits.find_first_not_of('0');
-  return first == std::string::npos ? 0 : static_cast<int>(number.digits.size() - first);
-}
-
 NumberGrammar TypedNumberGrammar() {
   NumberGrammar grammar;
   grammar.blanks = " \t";
   grammar.separators = ".,"; // whatever the locale's
   grammar.exponentNeedsDigits = true;
   return grammar;
-}
-
-// A typed number for the protocol, as "1,80E-03" with the locale's separator
-// and the digits the student wrote, so the teacher reads what was checked.
-std::string ShownNumber(const ScannedNumber& typed, double value) {
-  const int digits = std::clamp(SignificantDigits(typed), MinimumShownDigits, MaximumShownDigits);
-  return FormatNumber(value, std::chars_format::scientific, digits - 1);
 }
 
 // The value of a scanned number, correctly rounded; nullopt for one that is
@@ -155,9 +136,14 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
 }
 
 std::string ShownValue(const CheckAttempt& attempt) {
-  const std::optional<ScannedNumber> number = ScanNumber(attempt.typedText, TypedNumberGrammar());
-  const std::optional<double> value = number ? ValueOf(*number) : std::nullopt;
-  return value ? ShownNumber(*number, *value) : attempt.typedText;
+  // The blanks around it are the scanner's to skip, and no part of the number.
+  const std::string& typed = attempt.typedText;
+  const std::string_view blanks = TypedNumberGrammar().blanks;
+  const std::size_t first = typed.find_first_not_of(blanks);
+  if (first == std::string::npos) {
+    return {};
+  }
+  return typed.substr(first, typed.find_last_not_of(blanks) - first + 1);
 }
 
 CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,

@@ -78,7 +78,8 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
 // MinimumTemperatureSpan apart; otherwise PairRefused. Logged as the k check is.
 CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun, std::string_view typed);
 
-// The number an attempt judged, as its protocol line shows it: "1,80E-03".
+// The number an attempt judged as the student typed it, without the blanks
+// around it, so the teacher reads what was checked: "0,00488", "20010".
 std::string ShownValue(const CheckAttempt& attempt);
 
 } // namespace kinetics

@@ -219,7 +219,7 @@ TEST_F(Lab, AttemptsKeepWhatWasChecked) {
   session.CheckActivationEnergy(1, cool, "1.6E4");
   session.CheckActivationEnergy(cool, 1, "20000");
 
-  // The number as the protocol shows it: the student's digits, the locale's separator.
+  // The number as the protocol shows it: as it was typed, without the blanks around it.
   struct Kept {
     CheckKind kind;
     int run, secondRun;
@@ -229,10 +229,10 @@ TEST_F(Lab, AttemptsKeepWhatWasChecked) {
     int attempt;
   };
   const std::vector<Kept> expected = {
-      {CheckKind::RateConstant, 2, 0, Order::First, "1,80E-03", true, 1},
-      {CheckKind::RateConstant, 2, 0, Order::Second, "1,8045E-03", false, 2},
-      {CheckKind::ActivationEnergy, 1, 3, Order::First, "1,60E+04", true, 1},
-      {CheckKind::ActivationEnergy, 3, 1, Order::First, "2,0000E+04", false, 2}};
+      {CheckKind::RateConstant, 2, 0, Order::First, "1,8e-3", true, 1},
+      {CheckKind::RateConstant, 2, 0, Order::Second, "0.0018045", false, 2},
+      {CheckKind::ActivationEnergy, 1, 3, Order::First, "1.6E4", true, 1},
+      {CheckKind::ActivationEnergy, 3, 1, Order::First, "20000", false, 2}};
   ASSERT_EQ(log.Checks().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const CheckAttempt& got = log.Checks()[i];
@@ -248,8 +248,8 @@ TEST_F(Lab, AttemptsKeepWhatWasChecked) {
     }
   }
   EXPECT_EQ(log.Checks()[1].typedText, " 0.0018045 ");
-  EXPECT_EQ(ShownValue(log.Checks()[1]), "1,8045E-03") << "the protocol's table shows it";
-  EXPECT_EQ(ShownValue(log.Checks()[2]), "1,60E+04");
+  EXPECT_EQ(ShownValue(log.Checks()[1]), "0.0018045") << "the protocol's table shows it";
+  EXPECT_EQ(ShownValue(log.Checks()[2]), "1.6E4");
   EXPECT_EQ(log.Checks()[3].kind, CheckKind::ActivationEnergy);
   EXPECT_EQ(log.Checks()[3].secondRun, 1);
   EXPECT_EQ(ActivationEnergyAttemptsLeft(log, 1, cool), 1);

@@ -672,8 +672,10 @@ private slots:
     core.Run(WithCatalyst, FirstOrder, "310", 2);
     core.Reset();
     core.Run(WithCatalyst, FirstOrder, "340", 3);
-    QCOMPARE(core.session.CheckRateConstant(1, FirstOrder, "1e-3").outcome,
+    QCOMPARE(core.session.CheckRateConstant(1, FirstOrder, "0,00488").outcome,
              kinetics::CheckOutcome::Wrong);
+    QCOMPARE(core.session.CheckActivationEnergy(1, 2, "20010").outcome,
+             kinetics::CheckOutcome::Right);
     const QString pdf = QDir(documents.path()).filePath(QStringLiteral("blanks.pdf"));
     QCOMPARE(
         SaveProtocolPdf(ProtocolWords::Of(kinetics::MakeProtocol(core.log, "Сидорова", {})), pdf),
@@ -704,15 +706,16 @@ private slots:
       }
     }
 
-    // The summary at the start, then the attempt as a table's row.
+    // The summary at the start, then the attempts as a table's rows, each
+    // number as it was typed.
     QVERIFY(blocks[0].contains(
         QRegularExpression(QStringLiteral("Опыт\\s+T, \\[°K\\]\\s+Катализатор\\s+Порядок "
                                           "реакции\\s+Показаний"))));
     QVERIFY(blocks[0].contains(
         QRegularExpression(QStringLiteral("4\\s+340\\s+Введен катализатор\\s+первый\\s+3, идёт"))));
     QVERIFY2(blocks[0].contains(QRegularExpression(
-                 QStringLiteral("Самопроверка.*порядок и k\\s+1\\s+первый\\s+1[.,]00E-03\\s+"
-                                "неверно\\s+1 из 3"),
+                 QStringLiteral("Самопроверка.*порядок и k\\s+1\\s+первый\\s+0,00488\\s+"
+                                "неверно\\s+1 из 3\\s+E\\s+1\\s*и\\s*2\\s+20010\\s+верно\\s+1 из 3"),
                  QRegularExpression::DotMatchesEverythingOption)),
              qPrintable(blocks[0]));
   }

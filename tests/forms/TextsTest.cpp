@@ -112,22 +112,22 @@ private slots:
         CheckKind::ActivationEnergy, 3, 1, Order::First, "20000", false, 2};
     QTest::addRow("k right")
         << false << k
-        << QStringLiteral("Проверка k, опыт 2: первый, k = 1,80E-03 — верно, попытка 1 из 3");
+        << QStringLiteral("Проверка k, опыт 2: первый, k = 1,8e-3 — верно, попытка 1 из 3");
     QTest::addRow("k wrong, second order")
         << false << kSecond
-        << QStringLiteral("Проверка k, опыт 2: второй, k = 1,8045E-03 — неверно, попытка 2 из 3");
+        << QStringLiteral("Проверка k, опыт 2: второй, k = 0.0018045 — неверно, попытка 2 из 3");
     QTest::addRow("E of a pair in its order")
         << false << e
-        << QStringLiteral("Проверка E, опыты 3 и 1: E = 2,0000E+04 — неверно, попытка 2 из 3");
+        << QStringLiteral("Проверка E, опыты 3 и 1: E = 20000 — неверно, попытка 2 из 3");
     QTest::addRow("English k right")
         << true << k
-        << QStringLiteral("Check of k, run 2: first, k = 1,80E-03 — right, attempt 1 of 3");
+        << QStringLiteral("Check of k, run 2: first, k = 1,8e-3 — right, attempt 1 of 3");
     QTest::addRow("English k wrong, second order")
         << true << kSecond
-        << QStringLiteral("Check of k, run 2: second, k = 1,8045E-03 — wrong, attempt 2 of 3");
+        << QStringLiteral("Check of k, run 2: second, k = 0.0018045 — wrong, attempt 2 of 3");
     QTest::addRow("English E of a pair in its order")
         << true << e
-        << QStringLiteral("Check of E, runs 3 and 1: E = 2,0000E+04 — wrong, attempt 2 of 3");
+        << QStringLiteral("Check of E, runs 3 and 1: E = 20000 — wrong, attempt 2 of 3");
   }
 
   void attemptLine() {
@@ -136,7 +136,7 @@ private slots:
     QFETCH(QString, line);
 
     const auto translation = In(english);
-    // The number as the student typed it, in the locale's separator.
+    // The number as the student typed it, whatever the locale's separator.
     kinetics::SetLocaleDecimalSeparator(',');
     const auto restore = qScopeGuard([] { kinetics::SetLocaleDecimalSeparator('.'); });
     QCOMPARE(CheckTexts::AttemptLine(attempt), line);
