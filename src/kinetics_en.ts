@@ -684,6 +684,11 @@
         <translation>, going</translation>
     </message>
     <message>
+        <source>dd.MM.yyyy</source>
+        <extracomment>The protocol&apos;s date as QDate&apos;s format; the C locale&apos;s month names are English.</extracomment>
+        <translation>d MMMM yyyy</translation>
+    </message>
+    <message>
         <source>Дата: %1, %2</source>
         <translation>Date: %1, %2</translation>
     </message>

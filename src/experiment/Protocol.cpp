@@ -12,7 +12,6 @@ Protocol MakeProtocol(const RunLog& log, std::string_view student, WallClockTime
   Protocol protocol;
   protocol.student = std::string(student);
   protocol.printed = printed;
-  protocol.printedDate = FormatDate(printed);
   protocol.printedClock = FormatClockTime(printed);
   std::array<ProtocolEnergyRuns, 2> energy = {ProtocolEnergyRuns{Catalyst::Without, {}},
                                               ProtocolEnergyRuns{Catalyst::With, {}}};

@@ -45,7 +45,7 @@ struct ProtocolEnergyRuns {
 struct Protocol {
   std::string student;
   WallClockTime printed;
-  std::string printedDate, printedClock; // "ДД.ММ.ГГГГ" and "ЧЧ:ММ:СС"
+  std::string printedClock; // "ЧЧ:ММ:СС"; the date's words are the window's
   std::vector<ProtocolRun> runs;
   std::vector<ProtocolCheck> checks;          // in the order they were made
   std::vector<ProtocolEnergyRuns> energyRuns; // in the catalysts' order

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/ProtocolWords.h"
 
+#include <QDate>
+#include <QLocale>
+
 #include "experiment/ProtocolFileName.h"
 #include "shared/CheckTexts.h"
 #include "shared/RunTexts.h"
@@ -105,8 +108,14 @@ ProtocolWords ProtocolWords::Of(const kinetics::Protocol& protocol) {
   ProtocolWords words;
   words.title = ProtocolTitle();
   words.student = ProtocolStudentPrompt() + u' ' + FromCore(protocol.student);
+  // The date as its readers write it: "03.01.2027", "3 January 2027".
+  //: The protocol's date as QDate's format; the C locale's month names are English.
+  const QString dateFormat = tr("dd.MM.yyyy");
+  const kinetics::WallClockTime& printed = protocol.printed;
   words.date =
-      tr("Дата: %1, %2").arg(FromCore(protocol.printedDate), FromCore(protocol.printedClock));
+      tr("Дата: %1, %2")
+          .arg(QLocale::c().toString(QDate(printed.year, printed.month, printed.day), dateFormat),
+               FromCore(protocol.printedClock));
 
   // Each run's conditions are worded once, for its summary row and its block:
   // rows of label and value.

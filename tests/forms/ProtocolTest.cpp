@@ -644,7 +644,12 @@ private slots:
     const QString clipboard = RunTexts::LogText(core.log);
     QVERIFY(!russian.isEmpty() && !text.isEmpty());
 
-    QCOMPARE(numbers(text), numbers(russian));
+    // The date as each language's readers write it; the rest keeps its numbers.
+    static const QRegularExpression dateLine(QStringLiteral("^ *(Дата|Date): (.*)$"),
+                                             QRegularExpression::MultilineOption);
+    QCOMPARE(dateLine.match(russian).captured(2), QStringLiteral("09.03.2026, 09:30:05"));
+    QCOMPARE(dateLine.match(text).captured(2), QStringLiteral("9 March 2026, 09:30:05"));
+    QCOMPARE(numbers(QString(text).remove(dateLine)), numbers(QString(russian).remove(dateLine)));
     QCOMPARE(numbers(clipboard), numbers(russianClipboard));
     static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]+"));
     for (const QString& shown : {text, clipboard}) {
@@ -713,11 +718,12 @@ private slots:
                                           "реакции\\s+Показаний"))));
     QVERIFY(blocks[0].contains(
         QRegularExpression(QStringLiteral("4\\s+340\\s+Введен катализатор\\s+первый\\s+3, идёт"))));
-    QVERIFY2(blocks[0].contains(QRegularExpression(
-                 QStringLiteral("Самопроверка.*порядок и k\\s+1\\s+первый\\s+0,00488\\s+"
-                                "неверно\\s+1 из 3\\s+E\\s+1\\s*и\\s*2\\s+20010\\s+верно\\s+1 из 3"),
-                 QRegularExpression::DotMatchesEverythingOption)),
-             qPrintable(blocks[0]));
+    QVERIFY2(
+        blocks[0].contains(QRegularExpression(
+            QStringLiteral("Самопроверка.*порядок и k\\s+1\\s+первый\\s+0,00488\\s+"
+                           "неверно\\s+1 из 3\\s+E\\s+1\\s*и\\s*2\\s+20010\\s+верно\\s+1 из 3"),
+            QRegularExpression::DotMatchesEverythingOption)),
+        qPrintable(blocks[0]));
   }
 
   // A run that goes on says so in its heading and has no blanks yet: the
