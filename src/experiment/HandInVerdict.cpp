@@ -97,7 +97,10 @@ HandInVerdict JudgeHandIn(const HandInRecord& record) {
       }
     }
     verdict.readingsAgree = verdict.readingsAgree && !orders.empty();
-    if (orders.size() == 1) {
+    // A chosen order is the run's own, whatever its readings say.
+    if (chosen) {
+      judged.trueOrder = ReactionOrderOf(run.order);
+    } else if (orders.size() == 1) {
       judged.trueOrder = orders.front();
     }
     if (const std::optional<ExperimentState> state =

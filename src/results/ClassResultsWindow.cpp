@@ -114,7 +114,9 @@ QByteArray ClassResultsWindow::tablePdf() const {
   const QTableWidget& shown = *ui->resultsTable;
   QTextTableFormat format;
   format.setHeaderRowCount(1);
-  format.setCellPadding(2);
+  format.setCellPadding(1);
+  format.setCellSpacing(0);
+  format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   format.setBorder(0.5);
   QTextTable* table = cursor.insertTable(shown.rowCount() + 1, shown.columnCount(), format);
@@ -137,7 +139,7 @@ QByteArray ClassResultsWindow::tablePdf() const {
   writer.setTitle(windowTitle());
   writer.setCreator(ApplicationTitle());
   QFont font = document.defaultFont();
-  font.setPointSizeF(6);
+  font.setPointSizeF(5);
   document.setDefaultFont(font);
   document.print(&writer);
   buffer.close();
