@@ -2,14 +2,9 @@
 #include "experiment/SelfCheck.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
-#include "experiment/FloatingPoint.h"
-#include "experiment/NumberText.h"
 #include "experiment/ReadingLaws.h"
-#include "experiment/TypedNumber.h"
 
 namespace kinetics {
 
@@ -18,30 +13,6 @@ namespace {
 // A difference of temperatures typed with decimals ("300,1" and "330,1") may
 // come out a hair below 30 in binary.
 constexpr double SpanSlack = 1e-9;
-
-NumberGrammar TypedNumberGrammar() {
-  NumberGrammar grammar;
-  grammar.blanks = " \t";
-  grammar.separators = ".,"; // whatever the locale's
-  grammar.exponentNeedsDigits = true;
-  return grammar;
-}
-
-// The value of a scanned number, correctly rounded; nullopt for one that is
-// not finite and greater than 0, which neither k nor E can be.
-std::optional<double> ValueOf(const ScannedNumber& number) {
-  const std::string& plain = number.plain;
-  const OwnFloatingPointSettings floatingPoint;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (error != std::errc{} || end != plain.data() + plain.size()) {
-    return std::nullopt; // out of range: beyond any double, or below the smallest
-  }
-  if (!std::isfinite(value) || !(value > 0.0)) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 const RunEntry* CheckableRun(const RunLog& log, int number) {
   for (const RunEntry& run : log.Runs()) {
@@ -81,11 +52,6 @@ CheckResult Keep(RunLog& log, CheckAttempt attempt, std::string_view typed, bool
 }
 
 } // namespace
-
-std::optional<double> ReadTypedNumber(std::string_view text) {
-  const std::optional<ScannedNumber> number = ScanNumber(text, TypedNumberGrammar());
-  return number ? ValueOf(*number) : std::nullopt;
-}
 
 std::vector<RunChoice> CheckableRuns(const RunLog& log) {
   std::vector<RunChoice> choices;
@@ -135,16 +101,7 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
   return Keep(log, std::move(attempt), typed, right, left);
 }
 
-std::string ShownValue(const CheckAttempt& attempt) {
-  // The blanks around it are the scanner's to skip, and no part of the number.
-  const std::string& typed = attempt.typedText;
-  const std::string_view blanks = TypedNumberGrammar().blanks;
-  const std::size_t first = typed.find_first_not_of(blanks);
-  if (first == std::string::npos) {
-    return {};
-  }
-  return typed.substr(first, typed.find_last_not_of(blanks) - first + 1);
-}
+std::string ShownValue(const CheckAttempt& attempt) { return ShownTypedNumber(attempt.typedText); }
 
 CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
                                   std::string_view typed) {

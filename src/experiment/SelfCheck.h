@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "experiment/AnswerNumber.h"
 #include "experiment/RunLog.h"
 
 namespace kinetics {
@@ -26,14 +27,6 @@ inline constexpr int AttemptsPerCheck = 3;
 inline constexpr double RateConstantTolerance = 0.03;     // of the run's k
 inline constexpr double ActivationEnergyTolerance = 0.10; // of the run's E
 inline constexpr double MinimumTemperatureSpan = 30.0;    // K between the runs of an E pair
-
-// Reads a number as a student writes it, whatever the locale's separator:
-//   blanks* digits* [("." | ",") digits*] [("e" | "E") ["+" | "-"] digits+] blanks*
-// with at least one digit before the exponent; blanks are spaces and tabs.
-// Answers nullopt for any other text, and for a value that is not finite and
-// greater than 0, which neither k nor E can be. Under floating-point settings
-// of its own, as the temperature parse.
-std::optional<double> ReadTypedNumber(std::string_view text);
 
 // A run as the check's lists offer it.
 struct RunChoice {
