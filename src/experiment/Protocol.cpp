@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "experiment/RunSeries.h"
 #include "experiment/SelfCheck.h"
 
 namespace kinetics {

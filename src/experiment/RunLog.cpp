@@ -110,12 +110,4 @@ void RunLog::AddListener(RunLogListener& listener) {
 
 void RunLog::RemoveListener(RunLogListener& listener) { std::erase(m_listeners, &listener); }
 
-PlotSeries PlotSeriesOf(const RunEntry& run) {
-  PlotSeries series{run.number, run.temperatureText, {}};
-  for (const LoggedReading& reading : run.readings) {
-    series.points.push_back({reading.seconds, reading.concentration, reading.concentrationText});
-  }
-  return series;
-}
-
 } // namespace kinetics

@@ -15,7 +15,6 @@
 #include "experiment/Choices.h"
 #include "experiment/ClockText.h"
 #include "experiment/Experiment.h"
-#include "experiment/PlotScale.h"
 
 namespace kinetics {
 
@@ -144,8 +143,5 @@ private:
   std::vector<CheckAttempt> m_checks;
   std::string m_student;
 };
-
-// The run's readings as the plot draws them.
-PlotSeries PlotSeriesOf(const RunEntry& run);
 
 } // namespace kinetics

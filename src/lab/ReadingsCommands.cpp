@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "check/CheckWindow.h"
+#include "experiment/RunSeries.h"
 #include "log/LogWindow.h"
 #include "password/SystemSettings.h"
 #include "plot/PlotWindow.h"

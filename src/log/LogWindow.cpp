@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "experiment/RunSeries.h"
 #include "plot/PlotWindow.h"
 #include "shared/PlainClipboard.h"
 #include "shared/RunReadings.h"

@@ -28,6 +28,7 @@
 #include "app/Language.h"
 #include "check/CheckWindow.h"
 #include "experiment/RunLog.h"
+#include "experiment/RunSeries.h"
 #include "log/LogWindow.h"
 #include "main/AnswersWindow.h"
 #include "main/PasswordDialog.h"
