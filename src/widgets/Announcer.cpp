@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/Announcer.h"
+#include "widgets/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -19,22 +20,14 @@ public:
   }
 };
 
-QAccessibleInterface* announcerAccessibleFactory(const QString& className, QObject* object) {
-  auto* announcer = qobject_cast<Announcer*>(object);
-  if (announcer && className == QLatin1String(Announcer::staticMetaObject.className())) {
-    return new AnnouncerAccessible(announcer);
-  }
-  return nullptr;
+QAccessibleInterface* MakeAccessible(Announcer* announcer) {
+  return new AnnouncerAccessible(announcer);
 }
 
 } // namespace
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
-  // Installed by the first announcer, so that no form has to remember it.
-  [[maybe_unused]] static const bool accessibilityInstalled = [] {
-    QAccessible::installFactory(announcerAccessibleFactory);
-    return true;
-  }();
+  InstallAccessibleFactory<Announcer, MakeAccessible>();
 
   setObjectName(QStringLiteral("Announcer"));
   setFocusPolicy(Qt::NoFocus);

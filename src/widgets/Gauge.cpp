@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "widgets/AccessibleFactory.h"
 #include "widgets/ClassicLook.h"
 
 namespace {
@@ -31,22 +32,12 @@ private:
   Gauge* gauge() const { return static_cast<Gauge*>(widget()); }
 };
 
-QAccessibleInterface* gaugeAccessibleFactory(const QString& className, QObject* object) {
-  auto* gauge = qobject_cast<Gauge*>(object);
-  if (gauge && className == QLatin1String(Gauge::staticMetaObject.className())) {
-    return new GaugeAccessible(gauge);
-  }
-  return nullptr;
-}
+QAccessibleInterface* MakeAccessible(Gauge* gauge) { return new GaugeAccessible(gauge); }
 
 } // namespace
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {
-  // Installed by the first gauge, so that no form has to remember it.
-  [[maybe_unused]] static const bool accessibilityInstalled = [] {
-    QAccessible::installFactory(gaugeAccessibleFactory);
-    return true;
-  }();
+  InstallAccessibleFactory<Gauge, MakeAccessible>();
 
   setAttribute(Qt::WA_OpaquePaintEvent);
   // By Tab only: a click on a gauge is no request for it.

@@ -15,6 +15,7 @@
 #include "experiment/ToneSweep.h"
 #include "modules/ProgramSound.h"
 #include "modules/SoundOutput.h"
+#include "widgets/AccessibleFactory.h"
 #include "widgets/Announcer.h"
 #include "widgets/ClassicLook.h"
 #include "widgets/CoreText.h"
@@ -262,12 +263,8 @@ QImage RenderPlot(const QSize& size, const QFont& font, const kinetics::Plot& pl
 
 namespace {
 
-QAccessibleInterface* plotAccessibleFactory(const QString& className, QObject* object) {
-  auto* plot = qobject_cast<PlotWidget*>(object);
-  if (plot && className == QLatin1String(PlotWidget::staticMetaObject.className())) {
-    return new QAccessibleWidget(plot, QAccessible::Chart);
-  }
-  return nullptr;
+QAccessibleInterface* MakeAccessible(PlotWidget* plot) {
+  return new QAccessibleWidget(plot, QAccessible::Chart);
 }
 
 constexpr int SweepSampleRate = 48000;
@@ -275,11 +272,7 @@ constexpr int SweepSampleRate = 48000;
 } // namespace
 
 PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent), m_announcer(new Announcer(this)) {
-  // Installed by the first plot, so that no form has to remember it.
-  [[maybe_unused]] static const bool accessibilityInstalled = [] {
-    QAccessible::installFactory(plotAccessibleFactory);
-    return true;
-  }();
+  InstallAccessibleFactory<PlotWidget, MakeAccessible>();
 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAccessibleName(tr("График"));

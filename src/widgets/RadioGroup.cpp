@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/RadioGroup.h"
+#include "widgets/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -81,23 +82,16 @@ protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-QAccessibleInterface* itemAccessibleFactory(const QString& className, QObject* object) {
-  auto* button = qobject_cast<QRadioButton*>(object);
-  if (button && className == QLatin1String(QRadioButton::staticMetaObject.className()) &&
-      qobject_cast<RadioGroup*>(button->parent()) != nullptr) {
-    return new ItemAccessible(button);
-  }
-  return nullptr;
+// Only a group's own items: every other radio button keeps Qt's interface.
+QAccessibleInterface* MakeItemAccessible(QRadioButton* button) {
+  return qobject_cast<RadioGroup*>(button->parent()) != nullptr ? new ItemAccessible(button)
+                                                                : nullptr;
 }
 
 } // namespace
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButtonGroup(this)) {
-  // Installed by the first group, so that no form has to remember it.
-  [[maybe_unused]] static const bool accessibilityInstalled = [] {
-    QAccessible::installFactory(itemAccessibleFactory);
-    return true;
-  }();
+  InstallAccessibleFactory<QRadioButton, MakeItemAccessible>();
   m_group->setExclusive(true);
   connect(m_group, &QButtonGroup::idToggled, this, &RadioGroup::chosen);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "widgets/AccessibleFactory.h"
 #include "widgets/ClassicColors.h"
 #include "widgets/ClassicLook.h"
 
@@ -247,22 +248,12 @@ private:
   mutable QHash<QPoint, QAccessible::Id> m_cellIds; // key: (column, row)
 };
 
-QAccessibleInterface* stringGridAccessibleFactory(const QString& className, QObject* object) {
-  auto* grid = qobject_cast<ReadingsTable*>(object);
-  if (grid && className == QLatin1String(ReadingsTable::staticMetaObject.className())) {
-    return new GridTable(grid);
-  }
-  return nullptr;
-}
+QAccessibleInterface* MakeAccessible(ReadingsTable* grid) { return new GridTable(grid); }
 
 } // namespace
 
 ReadingsTable::ReadingsTable(QWidget* parent) : QFrame(parent) {
-  // Installed by the first grid, so that no form has to remember it.
-  [[maybe_unused]] static const bool accessibilityInstalled = [] {
-    QAccessible::installFactory(stringGridAccessibleFactory);
-    return true;
-  }();
+  InstallAccessibleFactory<ReadingsTable, MakeAccessible>();
 
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setFocusPolicy(Qt::NoFocus);
