@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -37,6 +38,16 @@ PlotWindow::PlotWindow(std::vector<kinetics::PlotSeries> series, QWidget* parent
 }
 
 PlotWindow::~PlotWindow() = default;
+
+void PlotWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape stops a sweep wherever the focus is, say on "Прослушать", and
+  // closes the window only when none plays.
+  if (event->key() == Qt::Key_Escape && ui->plotWidget->sweepPlaying()) {
+    ui->plotWidget->stopSweep();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 QString PlotWindow::titleFor(const std::vector<kinetics::PlotSeries>& series) {
   // Which runs these are, since the plot may not show the run on the lab window.

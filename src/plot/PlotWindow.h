@@ -26,6 +26,9 @@ public slots:
   void chooseView(bool checked);
   void copyPicture();
 
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
 private:
   // "График: опыт 5", "График: опыты 1, 3".
   static QString titleFor(const std::vector<kinetics::PlotSeries>& series);

@@ -282,11 +282,7 @@ PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent), m_announcer(new Annou
 }
 
 // A sweep ends with its plot's window.
-PlotWidget::~PlotWidget() {
-  if (sweepPlaying()) {
-    m_sound->stop();
-  }
-}
+PlotWidget::~PlotWidget() { stopSweep(); }
 
 void PlotWidget::setSeries(std::vector<kinetics::PlotSeries> series) {
   m_series = std::move(series);
@@ -368,7 +364,7 @@ void PlotWidget::keyPressEvent(QKeyEvent* event) {
   case Qt::Key_Escape:
     // Stops a sweep; with none, the key goes on to the window.
     if (sweepPlaying()) {
-      m_sound->stop();
+      stopSweep();
       return;
     }
     break;
@@ -389,9 +385,15 @@ void PlotWidget::step(kinetics::PlotStep step) {
 
 bool PlotWidget::sweepPlaying() const { return m_sound && m_sound->playing(); }
 
-void PlotWidget::toggleSweep() {
+void PlotWidget::stopSweep() {
   if (sweepPlaying()) {
     m_sound->stop();
+  }
+}
+
+void PlotWidget::toggleSweep() {
+  if (sweepPlaying()) {
+    stopSweep();
     return;
   }
   if (m_series.empty()) {

@@ -41,6 +41,8 @@ public:
   void setSoundOutput(SoundOutput* sound) { m_sound = sound; }
   // Plays the focused run's sweep, or stops the one playing.
   void toggleSweep();
+  bool sweepPlaying() const;
+  void stopSweep();
   const Announcer& announcer() const { return *m_announcer; }
 
 protected:
@@ -50,7 +52,6 @@ protected:
 private:
   void rebuild();
   void step(kinetics::PlotStep step);
-  bool sweepPlaying() const;
 
   std::vector<kinetics::PlotSeries> m_series;
   kinetics::Plot m_plot;

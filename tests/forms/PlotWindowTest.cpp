@@ -168,6 +168,15 @@ private slots:
     QVERIFY(sound.on);
     QTest::mouseClick(listen, Qt::LeftButton);
     QVERIFY(!sound.on);
+
+    // Escape on the button stops the sweep and leaves the window open; a
+    // second Escape closes it.
+    QTest::mouseClick(listen, Qt::LeftButton);
+    QTest::keyClick(listen, Qt::Key_Escape);
+    QVERIFY(!sound.on);
+    QVERIFY(window.form.isVisible());
+    QTest::keyClick(listen, Qt::Key_Escape);
+    QVERIFY(!window.form.isVisible());
   }
 
   void copyPutsThePlotOnTheClipboard() {
