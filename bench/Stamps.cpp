@@ -9,6 +9,10 @@
 // run as a student starts it, from the press on "Начать" (StartButton) to the
 // last tick of tickTimer, with the time of each tick and the CPU used. Figures
 // are appended as "name value" lines to KINETICS_BENCH_RESULTS.
+//
+// Under callgrind the stamps instead have it dump its instruction counts: at
+// the first paint (counted from exec, and the program then ends), and in a
+// run from the press on "Начать" to the last tick.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <valgrind/callgrind.h>
 #include <xcb/xcb.h>
 
 #include <sys/resource.h>
@@ -108,8 +113,9 @@ public:
       execMs = std::strtod(exec, nullptr) / 1e6;
     }
     QCoreApplication::instance()->installEventFilter(this);
-    // A run that hangs must not hold up bench/run.
-    QTimer::singleShot(run ? 120000 : 30000, this, [] { Fail("no result in time"); });
+    // A run that hangs must not hold up bench/run; callgrind is far slower.
+    const int limitMs = (run ? 120000 : 30000) * (RUNNING_ON_VALGRIND ? 10 : 1);
+    QTimer::singleShot(limitMs, this, [] { Fail("no result in time"); });
   }
 
 protected:
@@ -138,6 +144,10 @@ private:
     if (firstWindow == nullptr) {
       firstWindow = window;
       RoundTrip();
+      if (RUNNING_ON_VALGRIND && !run) {
+        CALLGRIND_DUMP_STATS_AT("painted");
+        std::_Exit(0);
+      }
       print("painted_ms", NowMs() - execMs);
       if (!run) {
         QCoreApplication::instance()->removeEventFilter(this);
@@ -193,6 +203,7 @@ private:
     connect(timer, SIGNAL(timeout()), this, SLOT(tick()));
     startCpuMs = CpuMs();
     startMs = NowMs();
+    CALLGRIND_ZERO_STATS;
     start->click();
     if (!timer->property("active").toBool() || timer->property("interval").toInt() != int(TickMs)) {
       Fail("the accelerated run did not start");
@@ -201,6 +212,7 @@ private:
 
   void finishRun() {
     const double cpuMs = CpuMs() - startCpuMs;
+    CALLGRIND_DUMP_STATS_AT("run");
     if (tickMs.size() != size_t(Ticks)) {
       Fail("the run stopped before its last tick");
     }
