@@ -12,7 +12,6 @@
 #include "app/TerminationSignals.h"
 #include "experiment/LabSession.h"
 #include "main/MainWindow.h"
-#include "main/PasswordDialog.h"
 #include "main/WorkJournal.h"
 #include "password/SystemSettings.h"
 #include "shared/WallClock.h"
@@ -45,10 +44,6 @@ int main(int argc, char* argv[]) {
   MainWindow mainForm(session);
   theMainWindow = &mainForm;
 
-  // Hidden until asked for; it keeps what was typed until the program ends.
-  PasswordDialog passwordForm;
-  thePasswordDialog = &passwordForm;
-
   // The log on disk, change by change; opened, and an earlier work offered,
   // once the main window has painted.
   WorkJournal journal(session);
@@ -56,7 +51,6 @@ int main(int argc, char* argv[]) {
 
   mainForm.show();
   const int status = Application::exec();
-  thePasswordDialog = nullptr;
   theMainWindow = nullptr;
   return status;
 }

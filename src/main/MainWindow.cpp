@@ -69,22 +69,31 @@ void MainWindow::openLabWork() {
   form->exec();
 }
 
-void MainWindow::enterPassword() {
-  if (thePasswordDialog == nullptr) {
-    return;
+PasswordDialog& MainWindow::passwordDialog() {
+  // Made at the first opening rather than before the first paint, which
+  // would pay for a box most runs never show.
+  if (!m_passwordDialog) {
+    m_passwordDialog = std::make_unique<PasswordDialog>();
   }
-  thePasswordDialog->exec();
+  return *m_passwordDialog;
+}
+
+bool MainWindow::passwordUnlocks() const {
+  return m_passwordDialog &&
+         kinetics::MatchesAnswerPassword(kinetics::Secret(m_passwordDialog->passwordText()));
+}
+
+void MainWindow::enterPassword() {
+  passwordDialog().exec();
   // Whatever closed the box, the lock follows what it holds now: a wrong
   // entry after a right one locks the answers again.
-  const bool unlocked =
-      kinetics::MatchesAnswerPassword(kinetics::Secret(thePasswordDialog->passwordText()));
+  const bool unlocked = passwordUnlocks();
   showAnswersAction->setEnabled(unlocked);
   classResultsAction->setEnabled(unlocked);
 }
 
 void MainWindow::showAnswers() {
-  if (thePasswordDialog == nullptr ||
-      !kinetics::MatchesAnswerPassword(kinetics::Secret(thePasswordDialog->passwordText()))) {
+  if (!passwordUnlocks()) {
     return;
   }
   const auto form = std::make_unique<AnswersWindow>(this);
@@ -94,8 +103,7 @@ void MainWindow::showAnswers() {
 }
 
 void MainWindow::showClassResults() {
-  if (thePasswordDialog == nullptr ||
-      !kinetics::MatchesAnswerPassword(kinetics::Secret(thePasswordDialog->passwordText()))) {
+  if (!passwordUnlocks()) {
     return;
   }
   ClassResultsWindow form(kinetics::HandInFolderSetting().value_or(QString()), m_messenger, this);

@@ -11,6 +11,7 @@
 namespace Ui {
 class MainWindow;
 }
+class PasswordDialog;
 class QAction;
 class QMenu;
 
@@ -24,6 +25,10 @@ public:
   explicit MainWindow(kinetics::LabSession& session, Messenger messenger = ShowPlainMessage,
                       QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  // The teacher's password box, made the first time it is asked for; it
+  // keeps what was typed for as long as this window lives.
+  PasswordDialog& passwordDialog();
 
 public slots:
   void openLabWork();
@@ -39,6 +44,7 @@ protected:
 
 private:
   void openPictureMenuByKeyboard();
+  bool passwordUnlocks() const;
 
   std::unique_ptr<Ui::MainWindow> ui;
   QMenu* pictureMenu;
@@ -47,6 +53,7 @@ private:
   QAction* classResultsAction;
   kinetics::LabSession& m_session;
   Messenger m_messenger;
+  std::unique_ptr<PasswordDialog> m_passwordDialog;
 };
 
 extern MainWindow* theMainWindow;

@@ -14,8 +14,6 @@
 #include "widgets/ClassicColors.h"
 #include "widgets/ClassicLook.h"
 
-PasswordDialog* thePasswordDialog = nullptr;
-
 namespace {
 
 // Turns letters into capitals as they are typed or pasted. Character by

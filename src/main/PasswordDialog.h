@@ -9,8 +9,8 @@ namespace Ui {
 class PasswordDialog;
 }
 
-// The teacher's password box. Created once at start-up, it keeps its text
-// and focus between openings; only its OK button or Enter closes it.
+// The teacher's password box. Made once, at its first opening, it keeps its
+// text and focus between openings; only its OK button or Enter closes it.
 class PasswordDialog : public QDialog {
   Q_OBJECT
 
@@ -27,5 +27,3 @@ protected:
 private:
   std::unique_ptr<Ui::PasswordDialog> ui;
 };
-
-extern PasswordDialog* thePasswordDialog;

@@ -90,7 +90,6 @@ class LockTest : public QObject {
   kinetics::LabSession session{1};
   const kinetics::ExperimentState& state = session.State();
   std::unique_ptr<MainWindow> main;
-  std::unique_ptr<PasswordDialog> passwordForm;
 
   QString settingsFile() const {
     return settingsDir.filePath(QStringLiteral("kinetics/kinetics.conf"));
@@ -107,7 +106,9 @@ class LockTest : public QObject {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   QAction* answers() { return main->findChild<QAction*>(QStringLiteral("showAnswersAction")); }
-  QLineEdit* box() { return passwordForm->findChild<QLineEdit*>(QStringLiteral("passwordEdit")); }
+  QLineEdit* box() {
+    return main->passwordDialog().findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+  }
 
   // Types into the password dialog and closes it with Enter.
   void enter(const QString& typed) {
@@ -133,26 +134,23 @@ private slots:
                   .arg(QString::fromStdString(
                       kinetics::HashPassword(kinetics::Secret(TeacherPassword)))));
     main = std::make_unique<MainWindow>(session);
-    passwordForm = std::make_unique<PasswordDialog>();
     theMainWindow = main.get();
-    thePasswordDialog = passwordForm.get();
     main->show();
   }
 
   void cleanup() {
-    thePasswordDialog = nullptr;
     theMainWindow = nullptr;
-    passwordForm.reset();
     main.reset();
   }
 
   void dialogHasItsDesignedLook() {
-    QCOMPARE(passwordForm->size(), QSize(177, 89));
-    QCOMPARE(passwordForm->windowTitle(), QStringLiteral("Enter password..."));
-    const Qt::WindowFlags flags = passwordForm->windowFlags();
+    const PasswordDialog& passwordForm = main->passwordDialog();
+    QCOMPARE(passwordForm.size(), QSize(177, 89));
+    QCOMPARE(passwordForm.windowTitle(), QStringLiteral("Enter password..."));
+    const Qt::WindowFlags flags = passwordForm.windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
-    auto* ok = passwordForm->findChild<QPushButton*>(QStringLiteral("okButton"));
+    auto* ok = passwordForm.findChild<QPushButton*>(QStringLiteral("okButton"));
     QVERIFY(ok->isDefault());
     QCOMPARE(ok->text(), QStringLiteral("OK"));
   }
@@ -247,6 +245,41 @@ private slots:
     QCOMPARE(shown, QStringLiteral("****"));
   }
 
+  // Made at its first opening, not with the main window, so the start pays
+  // nothing for it; opened again, it is the same box at the same place, the
+  // focus first in the entry and then where it was when the box closed.
+  void boxIsMadeAtItsFirstOpeningAndKept() {
+    const auto boxes = [] {
+      int count = 0;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        count += qobject_cast<PasswordDialog*>(window) != nullptr ? 1 : 0;
+      }
+      return count;
+    };
+    QCOMPARE(boxes(), 0);
+    QList<QWidget*> opened;
+    QList<QPoint> places;
+    QList<QWidget*> focusOnOpening;
+    QList<QWidget*> focusOnClosing;
+    for (int opening = 0; opening < 2; ++opening) {
+      WhenModalOpens([&](QWidget& dialog) {
+        opened << &dialog;
+        places << dialog.pos();
+        QApplication::setActiveWindow(&dialog);
+        focusOnOpening << dialog.focusWidget();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+      });
+      main->enterPassword();
+      focusOnClosing << main->passwordDialog().focusWidget();
+    }
+    QCOMPARE(boxes(), 1);
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened[0], opened[1]);
+    QCOMPARE(places[0], places[1]);
+    QCOMPARE(focusOnOpening[0], box());
+    QCOMPARE(focusOnOpening[1], focusOnClosing[0]);
+  }
+
   void escapeAndCloseRequestLeaveTheDialogOpen() {
     bool stillOpen = false;
     WhenModalOpens([&](QWidget& dialog) {
@@ -257,7 +290,7 @@ private slots:
     });
     main->enterPassword();
     QVERIFY(stillOpen);
-    QVERIFY(!passwordForm->isVisible());
+    QVERIFY(!main->passwordDialog().isVisible());
   }
 
   void unusableSettingKeepsTheLockLocked_data() {
