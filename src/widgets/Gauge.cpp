@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <utility>
@@ -103,15 +104,20 @@ void Gauge::paintEvent(QPaintEvent*) {
   rest.setLeft(bar.right() + 1);
   painter.fillRect(bar, Qt::black);
 
-  // The same text twice, each clipped to the part whose colour it opposes.
-  const QString text = percentText(percent);
-  painter.setFont(font());
+  // The same text twice, each clipped to the part whose colour it opposes:
+  // laid out once, where drawText(rect(), Qt::AlignCenter) puts it.
+  QTextLayout text(percentText(percent), font(), painter.device());
+  text.beginLayout();
+  const QTextLine line = text.createLine();
+  text.endLayout();
+  const QPointF origin((width() - line.horizontalAdvance()) / 2,
+                       (height() - (line.ascent() + line.descent())) / 2);
   painter.setClipRect(rest);
   painter.setPen(Qt::black);
-  painter.drawText(rect(), Qt::AlignCenter, text);
+  text.draw(&painter, origin);
   painter.setClipRect(bar);
   painter.setPen(Qt::white);
-  painter.drawText(rect(), Qt::AlignCenter, text);
+  text.draw(&painter, origin);
 
   // The focus frame, like the text, in each part's opposing colour.
   if (hasFocus()) {

@@ -2,6 +2,7 @@
 #include "widgets/Gauge.h"
 
 #include <QAccessible>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -50,6 +51,7 @@ private slots:
   void repaintsOnlyWhenThePercentChanges();
   void textIsCentredAndReadsOnBothParts_data();
   void textIsCentredAndReadsOnBothParts();
+  void textLiesWhereCentredDrawTextPutsIt();
   void accessibleProgressBar();
 };
 
@@ -184,6 +186,35 @@ void GaugeTest::textIsCentredAndReadsOnBothParts() {
            qPrintable(QString::number(textCentre.x())));
   QVERIFY2(qAbs(textCentre.y() - GaugeHeight / 2.0) <= 3,
            qPrintable(QString::number(textCentre.y())));
+}
+
+// The text is laid out once per paint for both its colours; it must land on
+// the very pixels that QPainter's centred drawText gives, at every percent.
+void GaugeTest::textLiesWhereCentredDrawTextPutsIt() {
+  Gauge gauge;
+  gauge.resize(GaugeWidth, 17);
+  for (int percent = 0; percent <= 100; ++percent) {
+    gauge.setProgress(percent);
+    QImage expected(gauge.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&expected);
+    const QRect inside = gauge.rect().adjusted(1, 1, -1, -1);
+    painter.fillRect(gauge.rect(), Qt::black);
+    painter.fillRect(inside, Qt::white);
+    const QRect bar(inside.topLeft(), QSize(inside.width() * percent / 100, inside.height()));
+    painter.fillRect(bar, Qt::black);
+    painter.setFont(gauge.font());
+    for (const auto& [part, colour] :
+         {std::pair{inside.adjusted(bar.width(), 0, 0, 0), QColor(Qt::black)},
+          {bar, QColor(Qt::white)}}) {
+      painter.setClipRect(part);
+      painter.setPen(colour);
+      painter.drawText(gauge.rect(), Qt::AlignCenter, QStringLiteral("%1%").arg(percent));
+    }
+    painter.end();
+    QImage shown(gauge.size(), QImage::Format_ARGB32_Premultiplied);
+    gauge.render(&shown);
+    QVERIFY2(shown == expected, qPrintable(QStringLiteral("%1%").arg(percent)));
+  }
 }
 
 void GaugeTest::accessibleProgressBar() {
