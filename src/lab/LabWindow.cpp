@@ -117,6 +117,7 @@ void LabWindow::startRun() {
   }
 
   ui->recordButton->setEnabled(true);
+  // The box shows the temperature the run uses: a typed "." or "," becomes the locale's.
   ui->temperatureEdit->setText(QString::fromStdString(result.repairedText));
   tickTimer->setInterval(ui->speedUpBox->isChecked() ? AcceleratedTickMs : NormalTickMs);
   if (result.outcome == kinetics::StartOutcome::StartedAtFallbackTemperature) {

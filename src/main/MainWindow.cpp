@@ -36,6 +36,7 @@ MainWindow::MainWindow(kinetics::LabSession& session, Messenger messenger, QWidg
 
   pictureMenu = new QMenu(this);
   pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
+  // English in the Russian menu on purpose: the item keeps its text letter for letter.
   enterPasswordAction = pictureMenu->addAction(tr("Enter password..."));
   enterPasswordAction->setObjectName(QStringLiteral("enterPasswordAction"));
   showAnswersAction = pictureMenu->addAction(tr("Посмотреть ответы"));
