@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -235,6 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         ForgeryCase{"time_text_not_its_seconds",
                     "UPDATE reading SET time_text = '41' WHERE work = {W} AND row = 2"},
         ForgeryCase{"row_left_out", "DELETE FROM reading WHERE work = {W} AND row = 2"},
+        ForgeryCase{"readings_swapped", // each still on its law, but time goes back
+                    "UPDATE reading SET row = 9 WHERE work = {W} AND row = 2; "
+                    "UPDATE reading SET row = 2 WHERE work = {W} AND row = 3; "
+                    "UPDATE reading SET row = 3 WHERE work = {W} AND row = 9"},
         ForgeryCase{"readings_without_their_run", "DELETE FROM run WHERE work = {W}"},
         ForgeryCase{"run_number_beyond_int", // 2^32 + 1 would be run 1 again if cut to an int
                     "UPDATE run SET number = 4294967297 WHERE work = {W}"},
@@ -286,8 +291,14 @@ TEST_F(TrustTest, AFirstVersionJournalIsConvertedOnceAndItsModelDropped) {
     PRAGMA user_version = 1;
     INSERT INTO work VALUES (1, 1800000000, 1800000000, 0, 'Петров');
     -- the finding's forgery: order 2 and k = 1 over first-order readings
-    INSERT INTO run VALUES (1, 1, '2027-01-15 10:00:00', '300', 1, 2, 1, 2, 1.0, 300.0, 16000.0);
+    INSERT INTO run VALUES (1, 1, '2027-01-15 10:00:00', '300', 1, 2, 1, 2, 1.0,
+                            300.0123456789, 16000.0);
     INSERT INTO check_attempt VALUES (1, 1, 0, 1, 0, 1, '1', 1, 1, '');
+    -- an archive of a few pages, which the conversion frees
+    INSERT INTO work VALUES (2, 1700000000, 1700000000, 1, '');
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+      INSERT INTO run SELECT 2, i, '2027-01-15 10:00:00', '300', 1, 2, 1, 2, 1.0,
+                             300.0123456789, 16000.0 FROM n;
   )sql" + std::string("INSERT INTO reading VALUES ") +
                            readings);
 
@@ -306,8 +317,16 @@ TEST_F(TrustTest, AFirstVersionJournalIsConvertedOnceAndItsModelDropped) {
             "work\nnumber\nstart\ntemperature_text\ncatalyst\norder_choice\nended\n");
   EXPECT_EQ(DumpOn(Journal(), "SELECT name FROM pragma_table_info('check_attempt')"),
             "work\nposition\nkind\nrun\nsecond_run\norder_choice\ntyped_text\n");
-  EXPECT_EQ(ReadFile(Journal()).find("rate_constant"), std::string::npos)
-      << "the old tables overwritten, not left in free pages";
+  // SQLite keeps a real number as its eight bytes, most significant first.
+  const double kept = 300.0123456789;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &kept, sizeof bits);
+  std::string bytes;
+  for (int shift = 56; shift >= 0; shift -= 8) {
+    bytes += static_cast<char>((bits >> shift) & 0xff);
+  }
+  EXPECT_EQ(ReadFile(Journal()).find(bytes), std::string::npos)
+      << "the old values overwritten, not left in free pages";
 }
 
 TEST_F(TrustTest, ANewerVersionsJournalIsLeftAsItIs) {
