@@ -151,24 +151,23 @@ void WorkJournal::Begin(bool continuing, std::int64_t now) {
 void WorkJournal::WriteLogSoFar(std::int64_t now) {
   const kinetics::RunLog& log = m_session.Log();
   for (const kinetics::RunEntry& run : log.Runs()) {
-    m_journal->RunBegun(run, now);
+    Written(m_journal->RunBegun(run, now));
     kinetics::RunEntry sofar = run;
     sofar.readings.clear();
     for (const kinetics::LoggedReading& reading : run.readings) {
       sofar.readings.push_back(reading);
-      m_journal->ReadingAdded(sofar, reading, now);
+      Written(m_journal->ReadingAdded(sofar, reading, now));
     }
     if (run.ended) {
-      m_journal->RunEnded(run, now);
+      Written(m_journal->RunEnded(run, now));
     }
   }
   for (const kinetics::CheckAttempt& attempt : log.Checks()) {
-    m_journal->CheckAdded(attempt, now);
+    Written(m_journal->CheckAdded(attempt, now));
   }
   if (!log.Student().empty()) {
-    m_journal->StudentSet(log.Student(), now);
+    Written(m_journal->StudentSet(log.Student(), now));
   }
-  Written(m_journal->Retry(now));
 }
 
 void WorkJournal::Written(WriteOutcome outcome) {
