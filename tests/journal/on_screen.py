@@ -11,6 +11,9 @@ naming a fresh folder (tests/journal/run-on-screen sets it all up).
   readonly  the state folder is read-only: one message, the work goes on
   full      the file system fills up in the middle of a run: one message
             after the reading it could not keep, and the work goes on
+  held      another connection holds the write lock while readings are
+            taken: one message that the journal cannot keep up; let go,
+            every reading shown is written before a SIGKILL
   copies    a second copy started while the first runs is offered nothing;
             killed, each copy's work is offered on its own, the last
             changed first
@@ -164,6 +167,37 @@ def kill(program_path):
         check(f"kill: run {number + 1}'s readings as they were shown", got == run,
               f"shown {run}, back {got}")
     program.end()
+
+
+def held(program_path):
+    program = Program(program_path)
+    lab = program.open_lab()
+    lab.start("300")
+    shown = [lab.record(1)]
+    other = sqlite3.connect(JOURNAL, isolation_level=None)
+    other.execute("BEGIN IMMEDIATE")
+    shown += [lab.record(row) for row in (2, 3, 4)]
+    box = program.box(10.0)
+    text = program.box_text(box) if box else ""
+    check("held: says the journal cannot keep up",
+          text.startswith("Журнал не успевает записывать работу"), repr(text))
+    other.execute("ROLLBACK")
+    other.close()
+    if box:
+        program.answer(box, "OK")
+
+    def written():
+        with sqlite3.connect(f"file:{JOURNAL}?mode=ro", uri=True) as db:
+            return db.execute("SELECT time_text, concentration_text FROM reading "
+                              "ORDER BY row").fetchall()
+    try:
+        wait_for("the readings written", lambda: len(written()) == len(shown), seconds=5)
+    except SystemExit:
+        pass
+    check("held: said once", program.box(1.0) is None)
+    program.end(signal.SIGKILL)
+    got = [tuple(row) for row in written()]
+    check("held: every reading shown is in the journal", got == shown, f"shown {shown}, kept {got}")
 
 
 def make_journal(program_path, spoil):
@@ -344,7 +378,7 @@ def copies(program_path):
 def main():
     scenario, program = sys.argv[1], sys.argv[2]
     {"kill": kill, "broken": broken, "readonly": readonly, "full": full,
-     "copies": copies}[scenario](program)
+     "held": held, "copies": copies}[scenario](program)
     print(f"{len(failures)} failed" if failures else "all passed")
     return 1 if failures else 0
 
