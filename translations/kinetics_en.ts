@@ -444,6 +444,10 @@
         <translation>Lab work</translation>
     </message>
     <message>
+        <source>Пароль не проверить: не установлен модуль проверки пароля программы.</source>
+        <translation>The password cannot be checked: the program&apos;s password module is not installed.</translation>
+    </message>
+    <message>
         <source>Enter password...</source>
         <translation>Enter password...</translation>
     </message>

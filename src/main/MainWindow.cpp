@@ -12,7 +12,7 @@
 #include "lab/LabWindow.h"
 #include "main/AnswersWindow.h"
 #include "main/PasswordDialog.h"
-#include "password/AnswerKey.h"
+#include "modules/ProgramPassword.h"
 #include "password/SystemSettings.h"
 #include "results/ClassResultsWindow.h"
 #include "shared/MenuHighlight.h"
@@ -80,8 +80,21 @@ PasswordDialog& MainWindow::passwordDialog() {
 }
 
 bool MainWindow::passwordUnlocks() const {
-  return m_passwordDialog &&
-         kinetics::MatchesAnswerPassword(kinetics::Secret(m_passwordDialog->passwordText()));
+  if (!m_passwordDialog) {
+    return false;
+  }
+  // The program reads the hash; the module, which links the hashing, only
+  // compares, so it never reads the settings on its own.
+  const std::optional<QString> hash = kinetics::AnswerPasswordHash();
+  if (!hash) {
+    return false;
+  }
+  const PasswordCheck* check = ProgramPasswordCheck();
+  if (check == nullptr) {
+    m_messenger(tr("Пароль не проверить: не установлен модуль проверки пароля программы."));
+    return false;
+  }
+  return check->verify(*hash, m_passwordDialog->passwordText());
 }
 
 void MainWindow::enterPassword() {

@@ -5,11 +5,25 @@
 #include <QDir>
 #include <QPluginLoader>
 
+namespace {
+
+QString& ChosenFolder() {
+  static QString folder;
+  return folder;
+}
+
+} // namespace
+
 ModuleLoader::ModuleLoader(QString folder) : m_folder(std::move(folder)) {}
 
 ModuleLoader::~ModuleLoader() = default;
 
+void ModuleLoader::useProgramFolder(const QString& folder) { ChosenFolder() = folder; }
+
 QString ModuleLoader::programFolder() {
+  if (!ChosenFolder().isEmpty()) {
+    return ChosenFolder();
+  }
   return QDir(QCoreApplication::applicationDirPath())
       .filePath(QStringLiteral(KINETICS_MODULE_FOLDER));
 }

@@ -27,6 +27,9 @@ public:
 
   // The folder the installed program keeps its modules in, beside its own.
   static QString programFolder();
+  // For tests inside their own process only: programFolder() answers
+  // `folder` instead (an empty one puts the program's own back).
+  static void useProgramFolder(const QString& folder);
 
 private:
   QObject* object(const QString& name);

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "modules/ModuleLoader.h"
+#include "modules/ProgramPassword.h"
+#include "modules/ProgramSound.h"
+
+namespace {
+
+// One loader for every module, so each is looked for and loaded once.
+ModuleLoader& ProgramModules() {
+  static ModuleLoader loader(ModuleLoader::programFolder());
+  return loader;
+}
+
+} // namespace
+
+SoundOutput* ProgramSound() {
+  return ProgramModules().load<SoundOutput>(QStringLiteral("kinetics-sound"));
+}
+
+PasswordCheck* ProgramPasswordCheck() {
+  return ProgramModules().load<PasswordCheck>(QStringLiteral("kinetics-password"));
+}
