@@ -608,6 +608,10 @@
         <source>Протокол</source>
         <translation>Protocol</translation>
     </message>
+    <message>
+        <source>Печать недоступна: не установлен модуль печати программы.</source>
+        <translation>Printing unavailable: the program&apos;s printing module is not installed.</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolWords</name>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/ModuleLoader.h"
 #include "modules/ProgramPassword.h"
+#include "modules/ProgramPrinter.h"
 #include "modules/ProgramSound.h"
 
 namespace {
@@ -19,4 +20,8 @@ SoundOutput* ProgramSound() {
 
 PasswordCheck* ProgramPasswordCheck() {
   return ProgramModules().load<PasswordCheck>(QStringLiteral("kinetics-password"));
+}
+
+ProtocolPrinter* ProgramPrinter() {
+  return ProgramModules().load<ProtocolPrinter>(QStringLiteral("kinetics-printing"));
 }

@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/ProtocolOutput.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QToolButton>
-
-#include <algorithm>
 
 #include "experiment/ProtocolFileName.h"
+#include "modules/ProgramPrinter.h"
 #include "protocol/ProtocolDocument.h"
 #include "shared/WallClock.h"
 #include "widgets/CoreText.h"
@@ -29,29 +20,14 @@ void ProtocolOutput::Print() {
   if (!AskStudent()) {
     return;
   }
-  const ProtocolWords words = Words();
-  QPrinter printer(QPrinter::HighResolution);
-  // The queue's job name, and the file name a printer to files takes from it.
-  printer.setDocName(JobName());
-  // Laid out as the saved PDF, on the printer's own paper where it names one.
-  const QPageSize paper = QPrinterInfo(printer).defaultPageSize();
-  printer.setPageLayout(ProtocolPageLayout(paper.isValid() ? paper : QPageSize(QPageSize::A4)));
-  QPrintPreviewDialog preview(&printer, &m_window);
-  preview.setObjectName(QStringLiteral("ProtocolPreview"));
-  preview.setWindowTitle(tr("Предварительный просмотр"));
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&words](QPrinter* target) { PaintProtocol(words, *target); });
-  FitPageWidth(preview);
-  ReachToolsByTab(preview);
-  preview.exec();
-}
-
-void ProtocolOutput::ReachToolsByTab(QPrintPreviewDialog& preview) {
-  // Qt's tool bar keeps its buttons out of the Tab chain, the Print button
-  // among them, and a keyboard could never print.
-  for (QToolButton* button : preview.findChildren<QToolButton*>()) {
-    button->setFocusPolicy(Qt::TabFocus);
+  ProtocolPrinter* printer = ProgramPrinter();
+  if (printer == nullptr) {
+    m_messenger(tr("Печать недоступна: не установлен модуль печати программы."));
+    return;
   }
+  const ProtocolWords words = Words();
+  printer->preview(m_window, tr("Предварительный просмотр"), JobName(), ProtocolPageLayout,
+                   [&words](QPagedPaintDevice& device) { PaintProtocol(words, device); });
 }
 
 QString ProtocolOutput::SaveAsPdf() {
@@ -82,32 +58,6 @@ QString ProtocolOutput::SaveAsPdf() {
     return {};
   }
   return path;
-}
-
-void ProtocolOutput::FitPageWidth(QPrintPreviewDialog& preview) {
-  // A whole page in the window shrinks the plots' labels below reading size;
-  // the page's width fills it instead, in a window about as wide as the
-  // page on paper where the screen has room, through the dialog's own button
-  // so that its tool bar shows the zoom in use. The button's text is Qt's, in
-  // whatever language Qt's translation gives it.
-  if (const QScreen* screen = preview.screen()) {
-    const QRect room = screen->availableGeometry();
-    preview.resize(std::min(900, room.width() * 9 / 10), room.height() * 9 / 10);
-  }
-  // Qt's own text, looked up in Qt's own translation; named apart so that
-  // lupdate does not take it for one of ours.
-  static constexpr char Context[] = "QPrintPreviewDialog";
-  static constexpr char FitWidthText[] = "Fit width";
-  const QString fitWidth = QCoreApplication::translate(Context, FitWidthText);
-  for (QAction* action : preview.findChildren<QAction*>()) {
-    if (action->text() == fitWidth) {
-      action->trigger();
-      return;
-    }
-  }
-  if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
-    pages->fitToWidth();
-  }
 }
 
 QString ProtocolOutput::JobName() const {

@@ -8,7 +8,6 @@
 #include "protocol/ProtocolWords.h"
 #include "shared/PlainMessage.h"
 
-class QPrintPreviewDialog;
 class QWidget;
 
 // The protocol's way out of the program: the student's line, asked once a
@@ -31,8 +30,6 @@ public:
 private:
   // The session's protocol as it stands, worded for the page.
   ProtocolWords Words() const;
-  static void FitPageWidth(QPrintPreviewDialog& preview);
-  static void ReachToolsByTab(QPrintPreviewDialog& preview);
   // "Протокол ЛР1 — " and the student's line, for the print queue.
   QString JobName() const;
 

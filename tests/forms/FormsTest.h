@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "modules/ModuleLoader.h"
 #include "password/SystemSettings.h"
 #include "widgets/RadioGroup.h"
 
@@ -98,6 +99,14 @@ inline void UsePrivateSystemSettings() {
   kinetics::UseSystemSettingsFolder(folder);
 }
 
+// The modules of the build tree, for the tests that name their folder
+// (kinetics_test_modules); the others find none, as a program without them.
+inline void UseBuiltModules() {
+#ifdef KINETICS_TEST_MODULE_FOLDER
+  ModuleLoader::useProgramFolder(QStringLiteral(KINETICS_TEST_MODULE_FOLDER));
+#endif
+}
+
 // Like QTEST_MAIN, but on the program's own application object, so tests see
 // its look, its resources and its error report.
 // The system-wide settings (the teacher's password, the self-check switch)
@@ -106,6 +115,7 @@ inline void UsePrivateSystemSettings() {
   int main(int argc, char* argv[]) {                                                               \
     Application application(argc, argv);                                                           \
     UsePrivateSystemSettings();                                                                    \
+    UseBuiltModules();                                                                             \
     TestClass test;                                                                                \
     return QTest::qExec(&test, argc, argv);                                                        \
   }

@@ -17,7 +17,6 @@
 #include "main/AnswersWindow.h"
 #include "main/MainWindow.h"
 #include "main/PasswordDialog.h"
-#include "modules/ModuleLoader.h"
 #include "password/PasswordHash.h"
 #include "password/SystemSettings.h"
 
@@ -126,7 +125,6 @@ private slots:
   void initTestCase() {
     QVERIFY(settingsDir.isValid());
     kinetics::UseSystemSettingsFolder(settingsDir.path());
-    ModuleLoader::useProgramFolder(QStringLiteral(KINETICS_TEST_MODULE_FOLDER));
     QAccessible::installUpdateHandler(RecordNews);
   }
 

@@ -12,10 +12,11 @@
 #include "modules/ModuleLoader.h"
 #include "password/PasswordHash.h"
 #include "password/SystemSettings.h"
+#include "protocol/ProtocolOutput.h"
 
-// A program whose password module is missing: the teacher's right password
-// then opens nothing, and the box's confirmation says why, once each time.
-class PasswordModuleMissingTest : public QObject {
+// A program without its modules: each feature that needs one says once why it
+// cannot work, and nothing else happens.
+class ModulesMissingTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir settingsDir;
@@ -35,6 +36,7 @@ private slots:
                    .toUtf8());
   }
 
+  // The teacher's right password opens nothing; each confirmation says why.
   void rightPasswordIsOneMessageAndNoAnswers() {
     kinetics::LabSession session{1};
     QStringList messages;
@@ -55,7 +57,21 @@ private slots:
       QVERIFY(!main.findChild<QAction*>(QStringLiteral("showAnswersAction"))->isEnabled());
     }
   }
+
+  // Printing opens no preview and no other window.
+  void printIsOneMessageAndNoPreview() {
+    kinetics::LabSession session{1};
+    session.SetStudent("Иванов, 9А");
+    QWidget window;
+    QStringList messages;
+    ProtocolOutput output(window, session, [&](const QString& text) { messages << text; });
+    const QWidgetList before = QApplication::topLevelWidgets();
+    output.Print();
+    QCOMPARE(messages, QStringList{QStringLiteral(
+                           "Печать недоступна: не установлен модуль печати программы.")});
+    QCOMPARE(QApplication::topLevelWidgets(), before);
+  }
 };
 
-KINETICS_TEST_MAIN(PasswordModuleMissingTest)
-#include "PasswordModuleMissingTest.moc"
+KINETICS_TEST_MAIN(ModulesMissingTest)
+#include "ModulesMissingTest.moc"
