@@ -11,8 +11,8 @@
 #include "app/Language.h"
 #include "app/TerminationSignals.h"
 #include "experiment/LabSession.h"
+#include "main/JournalStart.h"
 #include "main/MainWindow.h"
-#include "main/WorkJournal.h"
 #include "password/SystemSettings.h"
 #include "shared/WallClock.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
 
   // The log on disk, change by change; opened, and an earlier work offered,
   // once the main window has painted.
-  WorkJournal journal(session);
+  JournalStart journal(session);
   journal.OpenAfterFirstPaint(mainForm);
 
   mainForm.show();

@@ -430,6 +430,13 @@
     </message>
 </context>
 <context>
+    <name>JournalStart</name>
+    <message>
+        <source>Работа не будет сохранена на диске: не установлен модуль журнала программы.</source>
+        <translation>The work will not be kept on disk: the program&apos;s journal module is not installed.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Лабораторные работы по химии</source>

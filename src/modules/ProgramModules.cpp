@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/ModuleLoader.h"
+#include "modules/ProgramJournal.h"
 #include "modules/ProgramPassword.h"
 #include "modules/ProgramPrinter.h"
 #include "modules/ProgramSound.h"
@@ -24,4 +25,8 @@ PasswordCheck* ProgramPasswordCheck() {
 
 ProtocolPrinter* ProgramPrinter() {
   return ProgramModules().load<ProtocolPrinter>(QStringLiteral("kinetics-printing"));
+}
+
+JournalOpener* ProgramJournal() {
+  return ProgramModules().load<JournalOpener>(QStringLiteral("kinetics-journal"));
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "FormsTest.h"
+#include "main/JournalStart.h"
 #include "main/MainWindow.h"
 #include "modules/ModuleLoader.h"
 #include "password/PasswordHash.h"
@@ -70,6 +71,26 @@ private slots:
     QCOMPARE(messages, QStringList{QStringLiteral(
                            "Печать недоступна: не установлен модуль печати программы.")});
     QCOMPARE(QApplication::topLevelWidgets(), before);
+  }
+
+  // The journal, due after the first paint, says once that the work stays in
+  // memory, and the session goes on.
+  void journalIsOneMessageAfterThePaint() {
+    kinetics::LabSession session{1};
+    QStringList messages;
+    JournalStart journal(session, [&](const QString& text) { messages << text; });
+    QWidget window;
+    journal.OpenAfterFirstPaint(window);
+    QCoreApplication::processEvents();
+    QVERIFY(messages.isEmpty());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages.first(), QStringLiteral("Работа не будет сохранена на диске: не установлен "
+                                              "модуль журнала программы."));
+    window.update();
+    QTest::qWait(50);
+    QCOMPARE(messages.size(), 1);
   }
 };
 
