@@ -80,51 +80,62 @@ bool ReadingsFollowModel(const std::vector<LoggedReading>& readings,
   return true;
 }
 
-HandInVerdict JudgeHandIn(const HandInRecord& record) {
-  HandInVerdict verdict;
-  for (const HandInRun& run : record.runs) {
-    RunVerdict judged;
-    judged.number = run.number;
-    judged.temperatureText = run.temperatureText;
-    judged.catalyst = run.catalyst;
-    judged.ended = run.ended;
-    const bool chosen = run.order != Order::Random;
-    std::vector<int> orders;
-    for (const int order : {1, 2}) {
-      if ((!chosen || ReactionOrderOf(run.order) == order) &&
-          ReadingsFollowModel(run.readings, run.temperatureText, run.catalyst, order)) {
-        orders.push_back(order);
-      }
-    }
-    verdict.readingsAgree = verdict.readingsAgree && !orders.empty();
-    // A chosen order is the run's own, whatever its readings say.
-    if (chosen) {
-      judged.trueOrder = ReactionOrderOf(run.order);
-    } else if (orders.size() == 1) {
-      judged.trueOrder = orders.front();
-    }
-    if (const std::optional<ExperimentState> state =
-            ModelStart(run.temperatureText, run.catalyst, 1)) {
-      judged.trueRateConstant = state->rateConstant;
-    }
-    const auto answer =
-        std::find_if(record.answers.runs.begin(), record.answers.runs.end(),
-                     [&](const RunAnswer& given) { return given.run == run.number; });
-    if (answer != record.answers.runs.end()) {
-      judged.answeredOrder = answer->order;
-      judged.answeredRateConstant = answer->rateConstantText;
-      if (answer->order && judged.trueOrder) {
-        judged.order = ReactionOrderOf(*answer->order) == *judged.trueOrder ? AnswerVerdict::Right
-                                                                            : AnswerVerdict::Wrong;
-      }
-      if (!answer->rateConstantText.empty() && judged.trueRateConstant > 0.0) {
-        judged.rateConstant =
-            Judge(answer->rateConstantText, judged.trueRateConstant, RateConstantTolerance);
-      }
-    }
-    verdict.runs.push_back(std::move(judged));
-  }
+namespace {
 
+// The orders whose law the run's readings follow; for a chosen order, that
+// order alone or none.
+std::vector<int> OrdersFollowed(const HandInRun& run) {
+  std::vector<int> orders;
+  for (const int order : {1, 2}) {
+    if ((run.order == Order::Random || ReactionOrderOf(run.order) == order) &&
+        ReadingsFollowModel(run.readings, run.temperatureText, run.catalyst, order)) {
+      orders.push_back(order);
+    }
+  }
+  return orders;
+}
+
+void JudgeRunAnswer(const RunAnswer& answer, RunVerdict& judged) {
+  judged.answeredOrder = answer.order;
+  judged.answeredRateConstant = answer.rateConstantText;
+  if (answer.order && judged.trueOrder) {
+    judged.order = ReactionOrderOf(*answer.order) == *judged.trueOrder ? AnswerVerdict::Right
+                                                                       : AnswerVerdict::Wrong;
+  }
+  if (!answer.rateConstantText.empty() && judged.trueRateConstant > 0.0) {
+    judged.rateConstant =
+        Judge(answer.rateConstantText, judged.trueRateConstant, RateConstantTolerance);
+  }
+}
+
+RunVerdict JudgeRun(const HandInRun& run, const std::vector<int>& orders,
+                    const HandInAnswers& answers) {
+  RunVerdict judged;
+  judged.number = run.number;
+  judged.temperatureText = run.temperatureText;
+  judged.catalyst = run.catalyst;
+  judged.ended = run.ended;
+  // A chosen order is the run's own, whatever its readings say.
+  if (run.order != Order::Random) {
+    judged.trueOrder = ReactionOrderOf(run.order);
+  } else if (orders.size() == 1) {
+    judged.trueOrder = orders.front();
+  }
+  if (const std::optional<ExperimentState> state =
+          ModelStart(run.temperatureText, run.catalyst, 1)) {
+    judged.trueRateConstant = state->rateConstant;
+  }
+  const auto answer = std::find_if(answers.runs.begin(), answers.runs.end(),
+                                   [&](const RunAnswer& given) { return given.run == run.number; });
+  if (answer != answers.runs.end()) {
+    JudgeRunAnswer(*answer, judged);
+  }
+  return judged;
+}
+
+// One verdict for each catalyst with two or more ended runs.
+std::vector<EnergyVerdict> JudgeEnergies(const HandInRecord& record) {
+  std::vector<EnergyVerdict> energies;
   for (const Catalyst catalyst : {Catalyst::Without, Catalyst::With}) {
     const auto ended = std::count_if(record.runs.begin(), record.runs.end(), [&](const auto& run) {
       return run.ended && run.catalyst == catalyst;
@@ -140,9 +151,21 @@ HandInVerdict JudgeHandIn(const HandInRecord& record) {
                                ActivationEnergyTolerance);
       }
     }
-    verdict.energies.push_back(std::move(judged));
+    energies.push_back(std::move(judged));
   }
+  return energies;
+}
 
+} // namespace
+
+HandInVerdict JudgeHandIn(const HandInRecord& record) {
+  HandInVerdict verdict;
+  for (const HandInRun& run : record.runs) {
+    const std::vector<int> orders = OrdersFollowed(run);
+    verdict.readingsAgree = verdict.readingsAgree && !orders.empty();
+    verdict.runs.push_back(JudgeRun(run, orders, record.answers));
+  }
+  verdict.energies = JudgeEnergies(record);
   verdict.checkAttempts = static_cast<int>(record.checks.size());
   verdict.rightCheckAttempts = static_cast<int>(std::count_if(
       record.checks.begin(), record.checks.end(), [](const auto& check) { return check.correct; }));
