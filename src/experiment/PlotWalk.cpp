@@ -68,78 +68,89 @@ std::vector<PlotNote> LeftOutBetween(const PlotSeries& run, PlotView view, std::
   return notes;
 }
 
-} // namespace
-
-PlotStepOutcome PlotWalk::step(const std::vector<PlotSeries>& series, PlotView view,
-                               PlotStep step) {
-  std::vector<std::size_t> runs; // those that draw a point in this view
+// The runs that draw a point in `view`.
+std::vector<std::size_t> RunsDrawn(const std::vector<PlotSeries>& series, PlotView view) {
+  std::vector<std::size_t> runs;
   for (std::size_t r = 0; r < series.size(); ++r) {
     if (!Drawn(series[r], view).empty()) {
       runs.push_back(r);
     }
   }
+  return runs;
+}
+
+// Where `step` goes from `from` within `runs` (those RunsDrawn gives): a run
+// and a point of it.
+std::pair<std::size_t, std::size_t> StepTarget(const std::vector<PlotSeries>& series, PlotView view,
+                                               const std::vector<std::size_t>& runs,
+                                               const std::optional<PlotFocus>& from,
+                                               PlotStep step) {
+  if (!from) {
+    const std::vector<std::size_t> drawn = Drawn(series[runs.front()], view);
+    return {runs.front(),
+            step == PlotStep::Previous || step == PlotStep::Last ? drawn.back() : drawn.front()};
+  }
+  const std::vector<std::size_t> drawn = Drawn(series[from->run], view);
+  const auto place = static_cast<std::size_t>(from->ordinal - 1);
+  switch (step) {
+  case PlotStep::Next:
+    return {from->run, drawn[std::min(place + 1, drawn.size() - 1)]};
+  case PlotStep::Previous:
+    return {from->run, drawn[place == 0 ? 0 : place - 1]};
+  case PlotStep::First:
+    return {from->run, drawn.front()};
+  case PlotStep::Last:
+    return {from->run, drawn.back()};
+  case PlotStep::NextRun:
+  case PlotStep::PreviousRun: {
+    const auto ownRun = std::find(runs.begin(), runs.end(), from->run) - runs.begin();
+    const auto next = step == PlotStep::NextRun
+                          ? std::min<std::ptrdiff_t>(ownRun + 1, std::ssize(runs) - 1)
+                          : std::max<std::ptrdiff_t>(ownRun - 1, 0);
+    const std::size_t run = runs[static_cast<std::size_t>(next)];
+    // The same place in the other run, as far as it goes.
+    const std::vector<std::size_t> other = Drawn(series[run], view);
+    return {run, other[std::min(place, other.size() - 1)]};
+  }
+  }
+  return {from->run, from->point};
+}
+
+// The left-out readings that a step along one run, from `fromPoint` to the
+// drawn `point`, passed over or stopped before.
+std::vector<PlotNote> LeftOutPassed(const PlotSeries& run, PlotView view, std::size_t fromPoint,
+                                    std::size_t point, PlotStep step) {
+  const std::vector<std::size_t> drawn = Drawn(run, view);
+  if (step == PlotStep::Next || step == PlotStep::Last) {
+    // Up to the next drawn reading after the one reached, or the run's end.
+    const auto after = std::upper_bound(drawn.begin(), drawn.end(), point);
+    const std::size_t end = after == drawn.end() ? run.points.size() : *after;
+    return LeftOutBetween(run, view, std::min(fromPoint, point) + 1, end);
+  }
+  if (step == PlotStep::Previous || step == PlotStep::First) {
+    const auto before = std::lower_bound(drawn.begin(), drawn.end(), point);
+    const std::size_t first = before == drawn.begin() ? 0 : *(before - 1) + 1;
+    return LeftOutBetween(run, view, first, std::max(fromPoint, point));
+  }
+  return {};
+}
+
+} // namespace
+
+PlotStepOutcome PlotWalk::step(const std::vector<PlotSeries>& series, PlotView view,
+                               PlotStep step) {
+  const std::vector<std::size_t> runs = RunsDrawn(series, view);
   if (runs.empty()) {
     return {};
   }
-
   const std::optional<PlotFocus> from = focus(series, view);
-  std::size_t run = runs.front();
-  std::size_t point = 0;
-  if (!from) {
-    const std::vector<std::size_t> drawn = Drawn(series[run], view);
-    point = step == PlotStep::Previous || step == PlotStep::Last ? drawn.back() : drawn.front();
-  } else {
-    run = from->run;
-    const std::vector<std::size_t> drawn = Drawn(series[run], view);
-    const auto place = static_cast<std::size_t>(from->ordinal - 1);
-    point = from->point;
-    const auto ownRun = std::find(runs.begin(), runs.end(), run) - runs.begin();
-    switch (step) {
-    case PlotStep::Next:
-      point = drawn[std::min(place + 1, drawn.size() - 1)];
-      break;
-    case PlotStep::Previous:
-      point = drawn[place == 0 ? 0 : place - 1];
-      break;
-    case PlotStep::First:
-      point = drawn.front();
-      break;
-    case PlotStep::Last:
-      point = drawn.back();
-      break;
-    case PlotStep::NextRun:
-    case PlotStep::PreviousRun: {
-      const auto next = step == PlotStep::NextRun
-                            ? std::min<std::ptrdiff_t>(ownRun + 1, std::ssize(runs) - 1)
-                            : std::max<std::ptrdiff_t>(ownRun - 1, 0);
-      run = runs[static_cast<std::size_t>(next)];
-      // The same place in the other run, as far as it goes.
-      const std::vector<std::size_t> other = Drawn(series[run], view);
-      point = other[std::min(place, other.size() - 1)];
-      break;
-    }
-    }
-  }
+  const auto [run, point] = StepTarget(series, view, runs, from, step);
   m_at = std::pair{run, point};
 
   PlotStepOutcome outcome;
   outcome.focus = FocusAt(series, view, run, point);
-  const bool forward = step == PlotStep::Next || step == PlotStep::Last;
-  const bool backward = step == PlotStep::Previous || step == PlotStep::First;
   const std::size_t fromPoint = from && from->run == run ? from->point : point;
-  std::vector<PlotNote> passed;
-  if (forward) {
-    // Up to the next drawn reading after the one reached, or the run's end.
-    const std::vector<std::size_t> drawn = Drawn(series[run], view);
-    const auto after = std::upper_bound(drawn.begin(), drawn.end(), point);
-    const std::size_t end = after == drawn.end() ? series[run].points.size() : *after;
-    passed = LeftOutBetween(series[run], view, std::min(fromPoint, point) + 1, end);
-  } else if (backward) {
-    const std::vector<std::size_t> drawn = Drawn(series[run], view);
-    const auto before = std::lower_bound(drawn.begin(), drawn.end(), point);
-    const std::size_t first = before == drawn.begin() ? 0 : *(before - 1) + 1;
-    passed = LeftOutBetween(series[run], view, first, std::max(fromPoint, point));
-  }
+  std::vector<PlotNote> passed = LeftOutPassed(series[run], view, fromPoint, point, step);
   if (!passed.empty() && m_told.insert({run, view}).second) {
     outcome.leftOut = std::move(passed);
   }
