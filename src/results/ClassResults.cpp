@@ -84,76 +84,106 @@ ClassResults ClassTable::Read(const QString& folder) {
   return results;
 }
 
-ClassTable::ClassTable(const ClassResults& results) {
+// What the table has a column for: as many runs as the longest hand-in, and
+// E for each catalyst that any hand-in has an energy verdict for.
+struct ClassTable::Columns {
   std::size_t runs = 0;
-  bool catalysts[2] = {false, false};
+  bool energies[2] = {false, false};
+
+  bool energy(Catalyst catalyst) const { return energies[catalyst == Catalyst::With ? 1 : 0]; }
+};
+
+namespace {
+
+constexpr std::size_t RunColumns = 8;
+constexpr std::size_t EnergyColumns = 3;
+
+void AppendRunCells(std::vector<ClassCell>& row, const kinetics::RunVerdict& run) {
+  const bool answered = run.answeredOrder || !run.answeredRateConstant.empty();
+  row.push_back(Temperature(run.temperatureText));
+  row.push_back(Text(RunTexts::CatalystCaption(run.catalyst)));
+  row.push_back(run.trueOrder ? ClassCell{QString::number(*run.trueOrder), *run.trueOrder}
+                              : Text(QStringLiteral("—")));
+  row.push_back(run.trueRateConstant > 0.0 ? RateConstant(run.trueRateConstant)
+                                           : Text(QStringLiteral("—")));
+  row.push_back(run.answeredOrder
+                    ? ClassCell{QString::number(kinetics::ReactionOrderOf(*run.answeredOrder)),
+                                kinetics::ReactionOrderOf(*run.answeredOrder)}
+                    : Text(QString()));
+  row.push_back(Typed(run.answeredRateConstant, false));
+  row.push_back(Text(answered ? ClassTable::VerdictText(run.order) : QString()));
+  row.push_back(Text(answered ? ClassTable::VerdictText(run.rateConstant) : QString()));
+}
+
+void AppendEnergyCells(std::vector<ClassCell>& row,
+                       const std::vector<kinetics::EnergyVerdict>& energies, Catalyst catalyst) {
+  const auto energy =
+      std::find_if(energies.begin(), energies.end(),
+                   [&](const kinetics::EnergyVerdict& e) { return e.catalyst == catalyst; });
+  if (energy == energies.end()) {
+    row.insert(row.end(), EnergyColumns, Text(QString()));
+    return;
+  }
+  row.push_back(Energy(energy->trueActivationEnergy));
+  row.push_back(Typed(energy->answered, true));
+  row.push_back(Text(ClassTable::VerdictText(energy->verdict)));
+}
+
+} // namespace
+
+ClassTable::ClassTable(const ClassResults& results) {
+  Columns columns;
   for (const HandedIn& work : results.handedIn) {
-    runs = std::max(runs, work.verdict.runs.size());
+    columns.runs = std::max(columns.runs, work.verdict.runs.size());
     for (const kinetics::EnergyVerdict& energy : work.verdict.energies) {
-      catalysts[energy.catalyst == Catalyst::With ? 1 : 0] = true;
+      columns.energies[energy.catalyst == Catalyst::With ? 1 : 0] = true;
     }
   }
+  m_headers = Headers(columns);
+  for (const HandedIn& work : results.handedIn) {
+    m_rows.push_back(Row(work, columns));
+  }
+}
 
-  m_headers << tr("Студент") << tr("Компьютер") << tr("Сдано");
-  for (std::size_t run = 1; run <= runs; ++run) {
+QStringList ClassTable::Headers(const Columns& columns) {
+  QStringList headers;
+  headers << tr("Студент") << tr("Компьютер") << tr("Сдано");
+  for (std::size_t run = 1; run <= columns.runs; ++run) {
     const QString prefix = tr("Опыт %1: ").arg(run);
-    m_headers << prefix + tr("T, K") << prefix + tr("катализатор") << prefix + tr("порядок")
-              << prefix + tr("k") << prefix + tr("порядок студента") << prefix + tr("k студента")
-              << prefix + tr("порядок верен") << prefix + tr("k верно");
+    headers << prefix + tr("T, K") << prefix + tr("катализатор") << prefix + tr("порядок")
+            << prefix + tr("k") << prefix + tr("порядок студента") << prefix + tr("k студента")
+            << prefix + tr("порядок верен") << prefix + tr("k верно");
   }
   for (const Catalyst catalyst : {Catalyst::Without, Catalyst::With}) {
-    if (catalysts[catalyst == Catalyst::With ? 1 : 0]) {
+    if (columns.energy(catalyst)) {
       const QString prefix = RunTexts::CatalystCaption(catalyst) + QStringLiteral(": ");
-      m_headers << prefix + tr("E, Дж/моль") << prefix + tr("E студента") << prefix + tr("E верно");
+      headers << prefix + tr("E, Дж/моль") << prefix + tr("E студента") << prefix + tr("E верно");
     }
   }
-  m_headers << tr("Самопроверка") << tr("Показания");
+  headers << tr("Самопроверка") << tr("Показания");
+  return headers;
+}
 
-  for (const HandedIn& work : results.handedIn) {
-    std::vector<ClassCell> row{Text(FromCore(work.record.student)),
-                               Text(FromCore(work.record.context.computer)),
-                               Text(TimeText(work.record.context.time))};
-    for (std::size_t index = 0; index < runs; ++index) {
-      if (index >= work.verdict.runs.size()) {
-        row.insert(row.end(), 8, Text(QString()));
-        continue;
-      }
-      const kinetics::RunVerdict& run = work.verdict.runs[index];
-      const bool answered = run.answeredOrder || !run.answeredRateConstant.empty();
-      row.push_back(Temperature(run.temperatureText));
-      row.push_back(Text(RunTexts::CatalystCaption(run.catalyst)));
-      row.push_back(run.trueOrder ? ClassCell{QString::number(*run.trueOrder), *run.trueOrder}
-                                  : Text(QStringLiteral("—")));
-      row.push_back(run.trueRateConstant > 0.0 ? RateConstant(run.trueRateConstant)
-                                               : Text(QStringLiteral("—")));
-      row.push_back(run.answeredOrder
-                        ? ClassCell{QString::number(kinetics::ReactionOrderOf(*run.answeredOrder)),
-                                    kinetics::ReactionOrderOf(*run.answeredOrder)}
-                        : Text(QString()));
-      row.push_back(Typed(run.answeredRateConstant, false));
-      row.push_back(Text(answered ? VerdictText(run.order) : QString()));
-      row.push_back(Text(answered ? VerdictText(run.rateConstant) : QString()));
+std::vector<ClassCell> ClassTable::Row(const HandedIn& work, const Columns& columns) {
+  std::vector<ClassCell> row{Text(FromCore(work.record.student)),
+                             Text(FromCore(work.record.context.computer)),
+                             Text(TimeText(work.record.context.time))};
+  for (std::size_t index = 0; index < columns.runs; ++index) {
+    if (index < work.verdict.runs.size()) {
+      AppendRunCells(row, work.verdict.runs[index]);
+    } else {
+      row.insert(row.end(), RunColumns, Text(QString()));
     }
-    for (const Catalyst catalyst : {Catalyst::Without, Catalyst::With}) {
-      if (!catalysts[catalyst == Catalyst::With ? 1 : 0]) {
-        continue;
-      }
-      const auto energy =
-          std::find_if(work.verdict.energies.begin(), work.verdict.energies.end(),
-                       [&](const kinetics::EnergyVerdict& e) { return e.catalyst == catalyst; });
-      if (energy == work.verdict.energies.end()) {
-        row.insert(row.end(), 3, Text(QString()));
-        continue;
-      }
-      row.push_back(Energy(energy->trueActivationEnergy));
-      row.push_back(Typed(energy->answered, true));
-      row.push_back(Text(VerdictText(energy->verdict)));
-    }
-    row.push_back(Text(
-        tr("%1, верно %2").arg(work.verdict.checkAttempts).arg(work.verdict.rightCheckAttempts)));
-    row.push_back(Text(DataText(work.verdict.readingsAgree)));
-    m_rows.push_back(std::move(row));
   }
+  for (const Catalyst catalyst : {Catalyst::Without, Catalyst::With}) {
+    if (columns.energy(catalyst)) {
+      AppendEnergyCells(row, work.verdict.energies, catalyst);
+    }
+  }
+  row.push_back(Text(
+      tr("%1, верно %2").arg(work.verdict.checkAttempts).arg(work.verdict.rightCheckAttempts)));
+  row.push_back(Text(DataText(work.verdict.readingsAgree)));
+  return row;
 }
 
 QString ClassTable::tabSeparated() const {

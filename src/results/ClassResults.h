@@ -61,6 +61,10 @@ public:
   static QString DataText(bool agree);
 
 private:
+  struct Columns;
+  static QStringList Headers(const Columns& columns);
+  static std::vector<ClassCell> Row(const HandedIn& work, const Columns& columns);
+
   QStringList m_headers;
   std::vector<std::vector<ClassCell>> m_rows;
 };
