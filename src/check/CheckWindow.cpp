@@ -60,6 +60,9 @@ CheckWindow::CheckWindow(kinetics::LabSession& session, QWidget* parent)
     ui->eVerdict->setText(CheckTexts::NoEndedRun());
   }
 
+  for (QLineEdit* box : {ui->kEdit, ui->eEdit}) {
+    box->installEventFilter(this);
+  }
   for (QComboBox* box : {ui->runBox, ui->firstRunBox, ui->secondRunBox}) {
     box->installEventFilter(this);
     connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
@@ -132,7 +135,14 @@ void CheckWindow::checkActivationEnergy() {
 
 bool CheckWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
-    announceRun(*static_cast<QComboBox*>(watched));
+    if (auto* box = qobject_cast<QComboBox*>(watched)) {
+      announceRun(*box);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+      // Tabbed into, a box reports its selection and caret before Qt reports
+      // the focus, and a screen reader that follows the caret takes the
+      // focus for old news and says nothing; the box says its name.
+      m_announcer->announce(edit->accessibleName());
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

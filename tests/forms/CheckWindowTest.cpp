@@ -347,6 +347,26 @@ private slots:
              QString());
   }
 
+  // A screen reader would hear nothing of the box Tabbed into; the box says
+  // its name, with k's unit once the order is chosen.
+  void kBoxSaysItsNameWhenTabbedInto() {
+    CoreSession session{5};
+    session.Run(WithoutCatalyst, FirstOrder, "300");
+    OpenCheckWindow window(session);
+    QApplication::setActiveWindow(&window.form);
+    const auto tabIntoK = [&] {
+      window.box("runBox")->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // the order group
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), window.control<QLineEdit>("kEdit"));
+    };
+    tabIntoK();
+    QCOMPARE(window.news(), QStringLiteral("k"));
+    window.chooseOrder(SecondOrder);
+    tabIntoK();
+    QCOMPARE(window.news(), QStringLiteral("k, л/(моль·c)"));
+  }
+
   void runListsSayTheirRun() {
     CoreSession session{5};
     session.Run(WithCatalyst, FirstOrder, "300");

@@ -255,8 +255,12 @@ STEPS = [
     ("open the check", ["Return"],
      ["Проверка расчёта dialog", "Опыт:", "notification опыт 1, T = 300"], ()),
     ("Tab to the order", ["Tab"], ["once:Порядок реакции", "первый"], ()),
+    # The k box says its name, which names k's unit once the order is chosen.
+    ("Tab to k with no order", ["Tab"], [re.compile(r"^notification k\.?$")], ()),
+    ("back to the order", ["shift+Tab"], ["первый"], ()),
     ("choose the second order", ["Down", "space"], ["второй", "selected"], ()),
-    ("type k", ["Tab", "type:1"], ["1"], ()),
+    ("Tab to k", ["Tab"], ["notification k, л/(моль·c)"], ()),
+    ("type k", ["type:1"], ["1"], ()),
     ("Tab to Проверить k", ["Tab"], ["Проверить k push button"], ()),
     ("check k", ["space"],
      ["notification Неверно: порядок или k не совпадают. Осталось попыток: 2"], ()),
