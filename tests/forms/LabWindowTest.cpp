@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCheckBox>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -45,6 +47,20 @@ protected:
 };
 
 } // namespace
+
+// The focus's way round the window by Tab from the temperature box and back,
+// a group's stop named with its item's caption.
+QStringList TabChain(LabSession& lab) {
+  lab.t()->setFocus();
+  QStringList names;
+  for (int step = 0; step < 8; ++step) {
+    QWidget* focus = QApplication::focusWidget();
+    const auto* radio = qobject_cast<QRadioButton*>(focus);
+    names << (radio ? focus->parent()->objectName() + '/' + radio->text() : focus->objectName());
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  return names;
+}
 
 class LabWindowTest : public QObject {
   Q_OBJECT
@@ -221,28 +237,54 @@ private slots:
   void tabRunsThroughTheControlsInOrder() {
     LabSession lab(session);
     QApplication::setActiveWindow(&lab.form);
-    const auto chain = [&] {
-      lab.t()->setFocus();
-      QStringList names;
-      for (int step = 0; step < 8; ++step) {
-        QWidget* focus = QApplication::focusWidget();
-        const auto* radio = qobject_cast<QRadioButton*>(focus);
-        names << (radio ? focus->parent()->objectName() + '/' + radio->text()
-                        : focus->objectName());
-        QTest::keyClick(focus, Qt::Key_Tab);
-      }
-      return names;
-    };
     // The record button is disabled; a group without a choice stops at its
     // first item, which it does not choose.
-    QCOMPARE(chain(), (QStringList{"temperatureEdit", "startButton", "resetButton", "speedUpBox",
-                                   "timeGauge", QStringLiteral("catalystGroup/Без катализатора"),
-                                   QStringLiteral("orderGroup/случайный"), "temperatureEdit"}));
+    QCOMPARE(TabChain(lab),
+             (QStringList{"temperatureEdit", "startButton", "resetButton", "speedUpBox",
+                          "timeGauge", QStringLiteral("catalystGroup/Без катализатора"),
+                          QStringLiteral("orderGroup/случайный"), "temperatureEdit"}));
     QCOMPARE(lab.control<RadioGroup>("catalystGroup")->itemIndex(), -1);
     lab.choose("catalystGroup", WithCatalyst);
-    QCOMPARE(chain(), (QStringList{"temperatureEdit", "startButton", "resetButton", "speedUpBox",
-                                   "timeGauge", QStringLiteral("catalystGroup/Введен катализатор"),
-                                   QStringLiteral("orderGroup/случайный"), "temperatureEdit"}));
+    QCOMPARE(TabChain(lab),
+             (QStringList{"temperatureEdit", "startButton", "resetButton", "speedUpBox",
+                          "timeGauge", QStringLiteral("catalystGroup/Введен катализатор"),
+                          QStringLiteral("orderGroup/случайный"), "temperatureEdit"}));
+  }
+
+  // The README's keyboard walk names every Tab stop, in the window's order.
+  void readmeWalksTheTabStopsInOrder() {
+    QFile readme(QStringLiteral(KINETICS_README));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const qsizetype start = text.indexOf(QStringLiteral("Tab runs from the temperature box"));
+    QVERIFY(start >= 0);
+    const QString walk = text.mid(start, text.indexOf(QStringLiteral(" groups."), start) - start);
+    // How the README calls each stop; a group's stop is its item.
+    const QHash<QString, QString> called{{"temperatureEdit", "the temperature box"},
+                                         {"startButton", "\"Начать\""},
+                                         {"recordButton", "\"Занести\""},
+                                         {"resetButton", "\"Сбросить\""},
+                                         {"speedUpBox", "the speed-up box"},
+                                         {"timeGauge", "the gauge"},
+                                         {"catalystGroup", "the two"},
+                                         {"orderGroup", "the two"}};
+    LabSession lab(session);
+    QApplication::setActiveWindow(&lab.form);
+    QStringList stops = TabChain(lab);
+    lab.start(QStringLiteral("300"), WithCatalyst, FirstOrder); // "Занести" too
+    stops << TabChain(lab);
+    qsizetype at = 0;
+    for (const QString& stop : std::as_const(stops)) {
+      const QString name = stop.section(u'/', 0, 0);
+      QVERIFY2(called.contains(name), qPrintable(name));
+      // Past the last stop the walk starts round again.
+      qsizetype found = walk.indexOf(called[name], at);
+      if (found < 0) {
+        found = walk.indexOf(called[name]);
+      }
+      QVERIFY2(found >= 0, qPrintable(called[name] + QStringLiteral(" in: ") + walk));
+      at = found;
+    }
   }
 
   void clickAnywhereOnAnItemsRowChoosesIt_data() {
