@@ -322,9 +322,20 @@ RunOnTerminal(const QStringList& arguments, const QList<QByteArray>& entries,
   return outcome;
 }
 
+// QSettings keeps a file it has read by its path, size and time, so a rewrite
+// of the same size within one clock tick would read as the old text: read a
+// copy under a name never read before.
+QString StoredValue(const QString& file, QAnyStringView key) {
+  const QTemporaryDir copy;
+  const QString path = copy.filePath(QStringLiteral("settings.conf"));
+  if (!copy.isValid() || !QFile::copy(file, path)) {
+    return {};
+  }
+  return QSettings(path, QSettings::IniFormat).value(key).toString();
+}
+
 QString StoredHash(const QString& file) {
-  const QSettings settings(file, QSettings::IniFormat);
-  return settings.value(QLatin1StringView(AnswerPasswordKey)).toString();
+  return StoredValue(file, QLatin1StringView(AnswerPasswordKey));
 }
 
 int Mode(const QString& path) {
@@ -1309,8 +1320,7 @@ void SetPasswordToolTest::switchesKeepThePassword() {
     const Outcome outcome = RunTool({QStringLiteral("--file"), file, option, given.at(i)}, {});
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(QString::fromLocal8Bit(outcome.out), said.arg(given.at(i), file));
-    const QSettings settings(file, QSettings::IniFormat);
-    QCOMPARE(settings.value(key).toString(), stored.at(i));
+    QCOMPARE(StoredValue(file, key), stored.at(i));
     QCOMPARE(StoredHash(file), hash);
     QCOMPARE(Mode(file), 0644);
   }
@@ -1333,7 +1343,7 @@ void SetPasswordToolTest::handInFolder() {
   QCOMPARE(outcome.exitCode, 0);
   QVERIFY(QString::fromLocal8Bit(outcome.out)
               .contains(QStringLiteral("Hand-in folder set to %1 in %2\n").arg(folder, file)));
-  QCOMPARE(QSettings(file, QSettings::IniFormat).value("HandInFolder").toString(), folder);
+  QCOMPARE(StoredValue(file, "HandInFolder"), folder);
 
   outcome = RunTool({QStringLiteral("--status"), QStringLiteral("--file"), file}, {});
   QString out = QString::fromLocal8Bit(outcome.out);
