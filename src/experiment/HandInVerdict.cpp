@@ -3,39 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "experiment/Experiment.h"
 #include "experiment/NumberText.h"
+#include "experiment/ReadingLaws.h"
 #include "experiment/SelfCheck.h"
 
 namespace kinetics {
 namespace {
-
-// The shown text with either separator, as the model's comparison takes it.
-std::string WithFullStop(std::string text) {
-  std::replace(text.begin(), text.end(), ',', '.');
-  return text;
-}
-
-// The run's start by the model: the law of `order` at the run's conditions.
-// nullopt when the temperature shown is not one the program would have shown.
-std::optional<ExperimentState> ModelStart(const std::string& temperatureText, Catalyst catalyst,
-                                          int order) {
-  ExperimentState state;
-  std::mt19937 unused;
-  const StartResult start =
-      StartRun(state, catalyst, order == 2 ? Order::Second : Order::First, temperatureText, unused);
-  if (start.outcome == StartOutcome::RefusedNoCatalyst ||
-      WithFullStop(start.shownText) != WithFullStop(temperatureText)) {
-    return std::nullopt;
-  }
-  return state;
-}
-
-// Within the double's last digits: a value written out and read back may
-// differ there on another machine.
-bool SameValue(double a, double b) { return std::abs(a - b) <= 1e-12 * std::abs(b); }
 
 bool Within(double typed, double truth, double tolerance) {
   return std::abs(typed - truth) <= tolerance * std::abs(truth);
@@ -47,52 +22,6 @@ AnswerVerdict Judge(const std::string& typed, double truth, double tolerance) {
     return AnswerVerdict::Unreadable;
   }
   return Within(*value, truth, tolerance) ? AnswerVerdict::Right : AnswerVerdict::Wrong;
-}
-
-} // namespace
-
-bool ReadingsFollowModel(const std::vector<LoggedReading>& readings,
-                         const std::string& temperatureText, Catalyst catalyst, int order) {
-  std::optional<ExperimentState> state = ModelStart(temperatureText, catalyst, order);
-  if (!state || readings.size() > static_cast<std::size_t>(ReadingRows)) {
-    return false;
-  }
-  const double atStart = state->concentration;
-  int last = 0;
-  for (const LoggedReading& reading : readings) {
-    if (reading.seconds < last || reading.seconds >= TimeLimitSeconds ||
-        reading.timeText != FormatSeconds(reading.seconds)) {
-      return false;
-    }
-    last = reading.seconds;
-    if (reading.seconds == 0) {
-      state->concentration = atStart;
-    } else {
-      state->elapsedSeconds = reading.seconds - 1;
-      TickRun(*state);
-    }
-    if (WithFullStop(reading.concentrationText) !=
-            WithFullStop(FormatConcentration(state->concentration)) ||
-        !SameValue(reading.concentration, state->concentration)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-namespace {
-
-// The orders whose law the run's readings follow; for a chosen order, that
-// order alone or none.
-std::vector<int> OrdersFollowed(const HandInRun& run) {
-  std::vector<int> orders;
-  for (const int order : {1, 2}) {
-    if ((run.order == Order::Random || ReactionOrderOf(run.order) == order) &&
-        ReadingsFollowModel(run.readings, run.temperatureText, run.catalyst, order)) {
-      orders.push_back(order);
-    }
-  }
-  return orders;
 }
 
 void JudgeRunAnswer(const RunAnswer& answer, RunVerdict& judged) {
@@ -108,7 +37,7 @@ void JudgeRunAnswer(const RunAnswer& answer, RunVerdict& judged) {
   }
 }
 
-RunVerdict JudgeRun(const HandInRun& run, const std::vector<int>& orders,
+RunVerdict JudgeRun(const HandInRun& run, const std::optional<RunModel>& shown,
                     const HandInAnswers& answers) {
   RunVerdict judged;
   judged.number = run.number;
@@ -118,12 +47,12 @@ RunVerdict JudgeRun(const HandInRun& run, const std::vector<int>& orders,
   // A chosen order is the run's own, whatever its readings say.
   if (run.order != Order::Random) {
     judged.trueOrder = ReactionOrderOf(run.order);
-  } else if (orders.size() == 1) {
-    judged.trueOrder = orders.front();
+  } else if (shown && shown->reactionOrder != 0) {
+    judged.trueOrder = shown->reactionOrder;
   }
-  if (const std::optional<ExperimentState> state =
-          ModelStart(run.temperatureText, run.catalyst, 1)) {
-    judged.trueRateConstant = state->rateConstant;
+  if (const std::optional<RunModel> model =
+          ModelOfConditions(run.catalyst, run.order, run.temperatureText)) {
+    judged.trueRateConstant = model->rateConstant;
   }
   const auto answer = std::find_if(answers.runs.begin(), answers.runs.end(),
                                    [&](const RunAnswer& given) { return given.run == run.number; });
@@ -161,9 +90,10 @@ std::vector<EnergyVerdict> JudgeEnergies(const HandInRecord& record) {
 HandInVerdict JudgeHandIn(const HandInRecord& record) {
   HandInVerdict verdict;
   for (const HandInRun& run : record.runs) {
-    const std::vector<int> orders = OrdersFollowed(run);
-    verdict.readingsAgree = verdict.readingsAgree && !orders.empty();
-    verdict.runs.push_back(JudgeRun(run, orders, record.answers));
+    const std::optional<RunModel> shown =
+        ModelShown(run.catalyst, run.order, run.temperatureText, run.readings);
+    verdict.readingsAgree = verdict.readingsAgree && shown.has_value();
+    verdict.runs.push_back(JudgeRun(run, shown, record.answers));
   }
   verdict.energies = JudgeEnergies(record);
   verdict.checkAttempts = static_cast<int>(record.checks.size());

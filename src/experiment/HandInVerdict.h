@@ -50,11 +50,4 @@ struct HandInVerdict {
 
 HandInVerdict JudgeHandIn(const HandInRecord& record);
 
-// True when `readings` are what the model shows for a run at `temperatureText`
-// with `catalyst` and the reaction order `order` (1 or 2): at most five, at
-// times before the limit and in order, each concentration the model's to the
-// digits shown, whichever decimal separator they were shown with.
-bool ReadingsFollowModel(const std::vector<LoggedReading>& readings,
-                         const std::string& temperatureText, Catalyst catalyst, int order);
-
 } // namespace kinetics

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "experiment/ReadingLaws.h"
 
+#include <algorithm>
+
 #include "experiment/Experiment.h"
 #include "experiment/NumberText.h"
 
@@ -48,6 +50,39 @@ std::vector<int> OrdersShown(const std::vector<LoggedReading>& readings, double 
     }
   }
   return orders;
+}
+
+bool ReadingsInTime(const std::vector<LoggedReading>& readings) {
+  if (readings.size() > static_cast<std::size_t>(ReadingRows)) {
+    return false;
+  }
+  int last = 0;
+  for (const LoggedReading& reading : readings) {
+    if (reading.seconds < last || reading.seconds >= TimeLimitSeconds ||
+        reading.timeText != FormatSeconds(reading.seconds)) {
+      return false;
+    }
+    last = reading.seconds;
+  }
+  return true;
+}
+
+std::optional<RunModel> ModelShown(Catalyst catalyst, Order order, std::string_view temperatureText,
+                                   const std::vector<LoggedReading>& readings) {
+  std::optional<RunModel> model = ModelOfConditions(catalyst, order, temperatureText);
+  if (!model || !ReadingsInTime(readings)) {
+    return std::nullopt;
+  }
+  const std::vector<int> shown = OrdersShown(readings, model->rateConstant);
+  if (order == Order::Random) {
+    if (shown.empty()) {
+      return std::nullopt;
+    }
+    model->reactionOrder = shown.size() == 1 ? shown.front() : 0;
+  } else if (std::find(shown.begin(), shown.end(), model->reactionOrder) == shown.end()) {
+    return std::nullopt;
+  }
+  return model;
 }
 
 bool OrderTold(const RunEntry& run) {

@@ -3,13 +3,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "experiment/ClockText.h"
-#include "experiment/NumberText.h"
 #include "experiment/ReadingLaws.h"
 #include "experiment/SelfCheck.h"
 
@@ -53,8 +51,8 @@ WallClockTime StoredTime(const std::string& text) {
   return time;
 }
 
-// The readings of one run, as the table showed them: rows 1, 2, ... in time,
-// within the run's span.
+// The readings of one run by their rows 1, 2, ...; whether the table could
+// have shown them is the model's to say.
 std::vector<LoggedReading> ReadReadings(const Connection& db, std::int64_t work, int run) {
   Statement select(db, "SELECT row, seconds, concentration, time_text, concentration_text "
                        "FROM reading WHERE work = ? AND run = ? ORDER BY row");
@@ -63,13 +61,8 @@ std::vector<LoggedReading> ReadReadings(const Connection& db, std::int64_t work,
     Expect(select.Integer(0) == static_cast<std::int64_t>(readings.size()) + 1 &&
            readings.size() < static_cast<std::size_t>(ReadingRows));
     const std::int64_t seconds = select.Integer(1);
-    // Two readings within one tick share their second.
-    Expect(seconds >= (readings.empty() ? 0 : readings.back().seconds) &&
-           seconds < TimeLimitSeconds);
-    LoggedReading reading{static_cast<int>(seconds), select.Real(2), select.Text(3),
-                          select.Text(4)};
-    Expect(reading.timeText == FormatSeconds(reading.seconds));
-    readings.push_back(std::move(reading));
+    Expect(seconds >= 0 && seconds < TimeLimitSeconds); // before it is narrowed to an int
+    readings.push_back({static_cast<int>(seconds), select.Real(2), select.Text(3), select.Text(4)});
   }
   return readings;
 }
@@ -77,15 +70,9 @@ std::vector<LoggedReading> ReadReadings(const Connection& db, std::int64_t work,
 // The model again: k from the conditions, the order as chosen or, drawn, as
 // the readings tell it; none when they cannot.
 RunModel DerivedModel(const RunEntry& run) {
-  std::optional<RunModel> model = ModelOfConditions(run.catalyst, run.order, run.temperatureText);
+  const std::optional<RunModel> model =
+      ModelShown(run.catalyst, run.order, run.temperatureText, run.readings);
   Expect(model.has_value());
-  const std::vector<int> shown = OrdersShown(run.readings, model->rateConstant);
-  if (run.order == Order::Random) {
-    Expect(!shown.empty());
-    model->reactionOrder = shown.size() == 1 ? shown.front() : 0;
-  } else {
-    Expect(std::find(shown.begin(), shown.end(), model->reactionOrder) != shown.end());
-  }
   return *model;
 }
 

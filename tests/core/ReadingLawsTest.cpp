@@ -77,5 +77,47 @@ TEST(ReadingShowsLaw, TakesTheValueAndTheTextBothAndEitherSeparator) {
   EXPECT_FALSE(ReadingShowsLaw({60, c, "60", text}, 2, k)) << "the other law";
 }
 
+struct ModelCase {
+  const char* name;
+  Order chosen;
+  std::vector<int> seconds;            // of first-order readings at 300 K with the catalyst
+  std::optional<int> order;            // the model's; empty when no run could show them
+  const char* firstTimeText = nullptr; // in place of the first reading's own
+};
+
+class ModelShownBy : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(ModelShownBy, TheConditionsAndTheTable) {
+  const double k = RateConstantAt(ActivationEnergyWithCatalyst, 300);
+  std::vector<LoggedReading> readings;
+  for (const int t : GetParam().seconds) {
+    const double c = ConcentrationAt(1, k, t);
+    readings.push_back({t, c, FormatSeconds(t), FormatConcentration(c)});
+  }
+  if (GetParam().firstTimeText != nullptr) {
+    readings.front().timeText = GetParam().firstTimeText;
+  }
+  const std::optional<RunModel> model =
+      ModelShown(Catalyst::With, GetParam().chosen, "300", readings);
+  ASSERT_EQ(model.has_value(), GetParam().order.has_value());
+  if (model) {
+    EXPECT_EQ(model->reactionOrder, *GetParam().order);
+    EXPECT_EQ(model->rateConstant, k);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, ModelShownBy,
+    ::testing::Values(ModelCase{"chosen_order_followed", Order::First, {0, 40, 80}, 1},
+                      ModelCase{"other_law_than_chosen", Order::Second, {0, 40, 80}, {}},
+                      ModelCase{"drawn_order_told", Order::Random, {0, 40, 80}, 1},
+                      ModelCase{"drawn_order_untold", Order::Random, {0, 0}, 0},
+                      ModelCase{"same_second_twice", Order::First, {40, 40}, 1},
+                      ModelCase{"time_going_back", Order::First, {80, 40}, {}},
+                      ModelCase{"at_the_time_limit", Order::First, {TimeLimitSeconds}, {}},
+                      ModelCase{"six_readings", Order::First, {0, 10, 20, 30, 40, 50}, {}},
+                      ModelCase{"time_not_as_shown", Order::First, {40}, {}, "040"}),
+    CaseName());
+
 } // namespace
 } // namespace kinetics
