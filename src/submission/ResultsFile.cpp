@@ -148,6 +148,62 @@ public:
   }
 };
 
+kinetics::HandInRun ReadRun(Reader& read, const QJsonValue& value) {
+  const QJsonObject object = read.Object(value, "runs");
+  kinetics::HandInRun run;
+  run.number = read.Integer(object, "number");
+  run.start = read.Time(object, "start");
+  run.temperatureText = read.Text(object, "temperature");
+  run.catalyst = read.CatalystOf(object, "catalyst");
+  run.order = read.OrderOf(object, "order", true);
+  run.ended = read.Flag(object, "ended");
+  for (const QJsonValue& readingValue : read.Array(object, "readings")) {
+    const QJsonObject reading = read.Object(readingValue, "readings");
+    run.readings.push_back({read.Integer(reading, "seconds"),
+                            read.Number(reading, "concentrationValue"), read.Text(reading, "time"),
+                            read.Text(reading, "concentration")});
+  }
+  return run;
+}
+
+kinetics::CheckAttempt ReadCheck(Reader& read, const QJsonValue& value) {
+  const QJsonObject object = read.Object(value, "checks");
+  kinetics::CheckAttempt check;
+  const QString kind = read.Field(object, "kind", QJsonValue::String).toString();
+  check.kind =
+      kind == u"E" ? kinetics::CheckKind::ActivationEnergy : kinetics::CheckKind::RateConstant;
+  check.run = read.Integer(object, "run");
+  if (check.kind == kinetics::CheckKind::RateConstant) {
+    check.claimedOrder = read.OrderOf(object, "order", false);
+  } else {
+    check.secondRun = read.Integer(object, "secondRun");
+  }
+  check.typedText = read.Text(object, "typed");
+  check.correct = read.Flag(object, "correct");
+  check.attempt = read.Integer(object, "attempt");
+  return check;
+}
+
+kinetics::HandInAnswers ReadAnswers(Reader& read, const QJsonObject& root) {
+  kinetics::HandInAnswers given;
+  const QJsonObject answers = read.Field(root, "answers", QJsonValue::Object).toObject();
+  for (const QJsonValue& value : read.Array(answers, "runs")) {
+    const QJsonObject object = read.Object(value, "answers");
+    kinetics::RunAnswer answer;
+    answer.run = read.Integer(object, "run");
+    if (!object.value("order").isNull()) {
+      answer.order = read.OrderOf(object, "order", false);
+    }
+    answer.rateConstantText = read.Text(object, "k");
+    given.runs.push_back(std::move(answer));
+  }
+  for (const QJsonValue& value : read.Array(answers, "energies")) {
+    const QJsonObject object = read.Object(value, "answers");
+    given.energies.push_back({read.CatalystOf(object, "catalyst"), read.Text(object, "E")});
+  }
+  return given;
+}
+
 } // namespace
 
 QByteArray ResultsFile::Bytes(const kinetics::HandInRecord& record) {
@@ -213,55 +269,12 @@ std::variant<kinetics::HandInRecord, QString> ResultsFile::Read(const QByteArray
   record.context.selfCheck = read.Flag(root, "selfCheck");
   record.student = read.Text(root, "student");
   for (const QJsonValue& value : read.Array(root, "runs")) {
-    const QJsonObject object = read.Object(value, "runs");
-    kinetics::HandInRun run;
-    run.number = read.Integer(object, "number");
-    run.start = read.Time(object, "start");
-    run.temperatureText = read.Text(object, "temperature");
-    run.catalyst = read.CatalystOf(object, "catalyst");
-    run.order = read.OrderOf(object, "order", true);
-    run.ended = read.Flag(object, "ended");
-    for (const QJsonValue& readingValue : read.Array(object, "readings")) {
-      const QJsonObject reading = read.Object(readingValue, "readings");
-      run.readings.push_back({read.Integer(reading, "seconds"),
-                              read.Number(reading, "concentrationValue"),
-                              read.Text(reading, "time"), read.Text(reading, "concentration")});
-    }
-    record.runs.push_back(std::move(run));
+    record.runs.push_back(ReadRun(read, value));
   }
   for (const QJsonValue& value : read.Array(root, "checks")) {
-    const QJsonObject object = read.Object(value, "checks");
-    kinetics::CheckAttempt check;
-    const QString kind = read.Field(object, "kind", QJsonValue::String).toString();
-    check.kind =
-        kind == u"E" ? kinetics::CheckKind::ActivationEnergy : kinetics::CheckKind::RateConstant;
-    check.run = read.Integer(object, "run");
-    if (check.kind == kinetics::CheckKind::RateConstant) {
-      check.claimedOrder = read.OrderOf(object, "order", false);
-    } else {
-      check.secondRun = read.Integer(object, "secondRun");
-    }
-    check.typedText = read.Text(object, "typed");
-    check.correct = read.Flag(object, "correct");
-    check.attempt = read.Integer(object, "attempt");
-    record.checks.push_back(std::move(check));
+    record.checks.push_back(ReadCheck(read, value));
   }
-  const QJsonObject answers = read.Field(root, "answers", QJsonValue::Object).toObject();
-  for (const QJsonValue& value : read.Array(answers, "runs")) {
-    const QJsonObject object = read.Object(value, "answers");
-    kinetics::RunAnswer answer;
-    answer.run = read.Integer(object, "run");
-    if (!object.value("order").isNull()) {
-      answer.order = read.OrderOf(object, "order", false);
-    }
-    answer.rateConstantText = read.Text(object, "k");
-    record.answers.runs.push_back(std::move(answer));
-  }
-  for (const QJsonValue& value : read.Array(answers, "energies")) {
-    const QJsonObject object = read.Object(value, "answers");
-    record.answers.energies.push_back(
-        {read.CatalystOf(object, "catalyst"), read.Text(object, "E")});
-  }
+  record.answers = ReadAnswers(read, root);
   if (!read.problem.isEmpty()) {
     return read.problem;
   }
