@@ -206,6 +206,56 @@ void Forget(int folder, std::vector<Unnamed>& files) {
   }
 }
 
+// True when a file of the work would take a name already there under
+// `numbered`, or one that cannot be looked at.
+bool NameTaken(int folder, const std::string& numbered, const std::vector<HandInFile>& files) {
+  return std::any_of(files.begin(), files.end(), [&](const HandInFile& file) {
+    struct stat entry {};
+    return ::fstatat(folder, (numbered + file.ending).c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 ||
+           errno != ENOENT;
+  });
+}
+
+// Every file of the work, or none left behind; -errno on failure.
+int WriteAllUnnamed(int folder, const std::vector<HandInFile>& files, unsigned mode,
+                    HandInStepHook hook, std::vector<Unnamed>& unnamed) {
+  unnamed.resize(files.size());
+  for (std::size_t index = 0; index < files.size(); ++index) {
+    if (const int error =
+            WriteUnnamed(folder, files[index], mode, hook, static_cast<int>(index), unnamed[index]);
+        error < 0) {
+      Forget(folder, unnamed);
+      return error;
+    }
+  }
+  return 0;
+}
+
+// Names every file `numbered` and its ending, or none of them; -errno on
+// failure.
+int NameAll(int folder, const std::vector<Unnamed>& unnamed, const std::vector<HandInFile>& files,
+            const std::string& numbered, HandInStepHook hook) {
+  std::vector<std::string> named;
+  int error = 0;
+  for (std::size_t index = 0; index < files.size() && error == 0; ++index) {
+    const std::string full = numbered + files[index].ending;
+    error = Name(folder, unnamed[index], full);
+    if (error == 0) {
+      named.push_back(full);
+      if (hook) {
+        hook(index + 1 == files.size() ? HandInStep::AllNamed : HandInStep::FirstNamed,
+             static_cast<int>(index));
+      }
+    }
+  }
+  if (error != 0) {
+    for (const std::string& done : named) {
+      ::unlinkat(folder, done.c_str(), 0);
+    }
+  }
+  return error;
+}
+
 } // namespace
 
 unsigned HandInFileMode(unsigned folderMode, unsigned folderGroup, bool defaultAcl) {
@@ -249,39 +299,15 @@ HandInWritten WriteHandIn(const std::string& folder, const std::string& name,
   std::vector<Unnamed> unnamed;
   for (int number = 1; number <= MostNumbers; ++number) {
     const std::string numbered = number == 1 ? name : name + "-" + std::to_string(number);
-    const bool taken = std::any_of(files.begin(), files.end(), [&](const HandInFile& file) {
-      struct stat entry {};
-      return ::fstatat(dir.get(), (numbered + file.ending).c_str(), &entry, AT_SYMLINK_NOFOLLOW) ==
-                 0 ||
-             errno != ENOENT;
-    });
-    if (taken) {
+    if (NameTaken(dir.get(), numbered, files)) {
       continue;
     }
     if (unnamed.empty()) {
-      unnamed.resize(files.size());
-      for (std::size_t index = 0; index < files.size(); ++index) {
-        if (const int error = WriteUnnamed(dir.get(), files[index], mode, hook,
-                                           static_cast<int>(index), unnamed[index]);
-            error < 0) {
-          Forget(dir.get(), unnamed);
-          return Failure(-error);
-        }
+      if (const int error = WriteAllUnnamed(dir.get(), files, mode, hook, unnamed); error < 0) {
+        return Failure(-error);
       }
     }
-    std::vector<std::string> named;
-    int error = 0;
-    for (std::size_t index = 0; index < files.size() && error == 0; ++index) {
-      const std::string full = numbered + files[index].ending;
-      error = Name(dir.get(), unnamed[index], full);
-      if (error == 0) {
-        named.push_back(full);
-        if (hook) {
-          hook(index + 1 == files.size() ? HandInStep::AllNamed : HandInStep::FirstNamed,
-               static_cast<int>(index));
-        }
-      }
-    }
+    const int error = NameAll(dir.get(), unnamed, files, numbered, hook);
     if (error == 0) {
       // Readable or not, the folder's entries are made to last where it can be opened.
       const Descriptor readable(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -290,9 +316,6 @@ HandInWritten WriteHandIn(const std::string& folder, const std::string& name,
         ::fsync(readable.get());
       }
       return {HandInProblem::None, 0, numbered};
-    }
-    for (const std::string& done : named) {
-      ::unlinkat(dir.get(), done.c_str(), 0);
     }
     Forget(dir.get(), unnamed);
     unnamed.clear();
