@@ -73,6 +73,24 @@ std::optional<QString> HashClash(const Options& options) {
   return std::nullopt;
 }
 
+// Why the options given cannot go together, if they cannot.
+std::optional<QString> Clash(const Options& options) {
+  if (options.status && (options.generate || options.selfCheck || options.language ||
+                         options.handIn || options.hash || options.printHash)) {
+    return ToolText::tr("--status changes nothing; give it alone, or with --file only");
+  }
+  if (options.generate && options.selfCheck) {
+    return ToolText::tr("--self-check sets no password; give it without --generate");
+  }
+  if (options.generate && options.language) {
+    return ToolText::tr("--language sets no password; give it without --generate");
+  }
+  if (options.generate && options.handIn) {
+    return ToolText::tr("--hand-in sets no password; give it without --generate");
+  }
+  return HashClash(options);
+}
+
 QString StrayArgument() {
   return ToolText::tr("unexpected argument; the password is typed when asked for, or comes from "
                       "standard input, never from the command line");
@@ -187,20 +205,7 @@ std::variant<Options, QString> ReadOptions(const QStringList& arguments) {
   options.handIn = std::get<std::optional<QString>>(handIn);
   options.hash = std::get<std::optional<QString>>(hash);
   options.status = parser.isSet(status);
-  if (options.status && (options.generate || options.selfCheck || options.language ||
-                         options.handIn || options.hash || options.printHash)) {
-    return ToolText::tr("--status changes nothing; give it alone, or with --file only");
-  }
-  if (options.generate && options.selfCheck) {
-    return ToolText::tr("--self-check sets no password; give it without --generate");
-  }
-  if (options.generate && options.language) {
-    return ToolText::tr("--language sets no password; give it without --generate");
-  }
-  if (options.generate && options.handIn) {
-    return ToolText::tr("--hand-in sets no password; give it without --generate");
-  }
-  if (const std::optional<QString> clash = HashClash(options)) {
+  if (const std::optional<QString> clash = Clash(options)) {
     return *clash;
   }
   return options;
