@@ -39,6 +39,17 @@ CheckWindow::CheckWindow(kinetics::LabSession& session, QWidget* parent)
   ui->eUnit->setText(CheckTexts::ActivationEnergyUnit());
   m_announcer = new Announcer(this);
 
+  const bool anyRun = offerCheckableRuns();
+  connectControls();
+  orderChanged();
+  if (anyRun) {
+    runChanged();
+    pairChanged();
+  }
+  enableActivationEnergyCheck();
+}
+
+bool CheckWindow::offerCheckableRuns() {
   const std::vector<kinetics::RunChoice> runs = kinetics::CheckableRuns(m_log);
   for (const kinetics::RunChoice& run : runs) {
     for (QComboBox* box : {ui->runBox, ui->firstRunBox, ui->secondRunBox}) {
@@ -59,7 +70,10 @@ CheckWindow::CheckWindow(kinetics::LabSession& session, QWidget* parent)
     ui->kVerdict->setText(CheckTexts::NoEndedRun());
     ui->eVerdict->setText(CheckTexts::NoEndedRun());
   }
+  return !runs.empty();
+}
 
+void CheckWindow::connectControls() {
   for (QLineEdit* box : {ui->kEdit, ui->eEdit}) {
     box->installEventFilter(this);
   }
@@ -78,13 +92,6 @@ CheckWindow::CheckWindow(kinetics::LabSession& session, QWidget* parent)
   connect(ui->secondRunBox, &QComboBox::currentIndexChanged, this, &CheckWindow::pairChanged);
   connect(ui->eCheckButton, &QPushButton::clicked, this, &CheckWindow::checkActivationEnergy);
   connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
-
-  orderChanged();
-  if (!runs.empty()) {
-    runChanged();
-    pairChanged();
-  }
-  enableActivationEnergyCheck();
 }
 
 CheckWindow::~CheckWindow() = default;

@@ -39,6 +39,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  bool offerCheckableRuns(); // false where no run has ended
+  void connectControls();
   int chosenRun() const;
   void enableRateConstantCheck();
   void enableActivationEnergyCheck();
