@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shared/RawImage.h"
+#include "raw-image/RawImage.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 3) {

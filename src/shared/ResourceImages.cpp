@@ -12,7 +12,7 @@
 #include <cstring>
 #include <optional>
 
-#include "shared/RawImage.h"
+#include "raw-image/RawImage.h"
 
 namespace {
 
