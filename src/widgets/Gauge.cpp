@@ -107,6 +107,8 @@ void Gauge::paintEvent(QPaintEvent*) {
   // The same text twice, each clipped to the part whose colour it opposes:
   // laid out once, where drawText(rect(), Qt::AlignCenter) puts it.
   QTextLayout text(percentText(percent), font(), painter.device());
+  // Else the layout drops its glyphs at endLayout() and shapes at each draw.
+  text.setCacheEnabled(true);
   text.beginLayout();
   const QTextLine line = text.createLine();
   text.endLayout();
