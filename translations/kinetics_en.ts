@@ -525,6 +525,10 @@
         <translation>point with C = %1 not shown</translation>
     </message>
     <message>
+        <source>Стрелки вправо и влево, Home и End переходят по точкам, стрелки вверх и вниз переходят между опытами, P проигрывает точки звуком, Escape останавливает звук.</source>
+        <translation>Right and Left arrows, Home and End step through the points, Up and Down arrows move between runs, P plays the points as sound, Escape stops the sound.</translation>
+    </message>
+    <message>
         <source>t = %1 c, C = %2</source>
         <translation>t = %1 s, C = %2</translation>
     </message>

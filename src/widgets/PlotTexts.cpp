@@ -61,7 +61,13 @@ QString PlotTexts::Description(const kinetics::Plot& plot,
   for (const kinetics::PlotNote& note : plot.notes) {
     parts << Note(note);
   }
-  return parts.join(QStringLiteral("; "));
+  // The keys last: the plot itself is what a listener comes for.
+  return parts.join(QStringLiteral("; ")) + QStringLiteral(". ") + Keys();
+}
+
+QString PlotTexts::Keys() {
+  return tr("Стрелки вправо и влево, Home и End переходят по точкам, стрелки вверх и вниз "
+            "переходят между опытами, P проигрывает точки звуком, Escape останавливает звук.");
 }
 
 namespace {

@@ -37,8 +37,11 @@ public:
   static QString SoundUnavailable(SoundOutput::Outcome outcome);
 
   // The view, the axis titles, and each run's legend with its drawn points
-  // in the table's texts, then the notes: "C от t; t, c; C, моль/л; опыт 1,
-  // T = 300,5: t = 15 c, C = 9,48082877218E-01; …".
+  // in the table's texts, then the notes and the keys: "C от t; t, c; C,
+  // моль/л; опыт 1, T = 300,5: t = 15 c, C = 9,48082877218E-01; …. Стрелки …".
   static QString Description(const kinetics::Plot& plot,
                              const std::vector<kinetics::PlotSeries>& series);
+
+  // The plot's keys, in a sentence.
+  static QString Keys();
 };

@@ -90,7 +90,10 @@ private slots:
                             "опыт 1, T = 300,5: t = 15 c, C = 9,48082877218E-01; "
                             "t = 60 c, C = 8,07000000000E-01; t = 150 c, C = 5,85000000000E-01; "
                             "опыт 2, T = 9000: t = 30 c, C = 1,25000000000E-01; "
-                            "t = 90 c, C = 0,00000000000E+00"));
+                            "t = 90 c, C = 0,00000000000E+00. "
+                            "Стрелки вправо и влево, Home и End переходят по точкам, стрелки "
+                            "вверх и вниз переходят между опытами, P проигрывает точки звуком, "
+                            "Escape останавливает звук."));
     QCOMPARE(window.form.minimumSize(), window.form.maximumSize());
   }
 
@@ -127,7 +130,8 @@ private slots:
     QVERIFY(window.radio(qPrintable(radio))->isChecked());
     QVERIFY2(window.description().startsWith(opening), qPrintable(window.description()));
     const QString note = QStringLiteral("точка с C = 0 не показана");
-    QCOMPARE(window.description().endsWith(QStringLiteral("; ") + note), zeroLeftOut);
+    QCOMPARE(window.description().contains(QStringLiteral("; ") + note + QStringLiteral(". ")),
+             zeroLeftOut);
     QCOMPARE(window.plot()->plot().notes.size(), zeroLeftOut ? std::size_t(1) : std::size_t(0));
     QCOMPARE(window.description().contains(QStringLiteral("t = 90 c")), !zeroLeftOut);
   }

@@ -54,36 +54,49 @@ private slots:
     QTest::addColumn<QString>("description");
 
     const std::vector<kinetics::PlotSeries> both{FirstRun(), RunWithZero()};
+    const QString keys = QStringLiteral(
+        ". Стрелки вправо и влево, Home и End переходят по точкам, стрелки вверх и вниз "
+        "переходят между опытами, P проигрывает точки звуком, Escape останавливает звук.");
+    const QString englishKeys =
+        QStringLiteral(". Right and Left arrows, Home and End step through the points, Up and "
+                       "Down arrows move between runs, P plays the points as sound, Escape stops "
+                       "the sound.");
     QTest::addRow("C of two runs")
         << false << PlotView::Concentration << both
         << QStringLiteral("C от t; t, c; C, моль/л; "
                           "опыт 1, T = 300,5: t = 0 c, C = 1,00000000000E+00; t = 60 c, C = "
                           "5,00000000000E-01; t = 120 c, C = 2,50000000000E-01; "
                           "опыт 2, T = 9000: t = 30 c, C = 1,25000000000E-01; t = 90 c, C = "
-                          "0,00000000000E+00");
+                          "0,00000000000E+00") +
+               keys;
     QTest::addRow("ln C leaves the zero out")
         << false << PlotView::LogConcentration << std::vector{RunWithZero()}
         << QStringLiteral("ln C от t; t, c; ln C; опыт 2, T = 9000: t = 30 c, C = "
-                          "1,25000000000E-01; точка с C = 0 не показана");
+                          "1,25000000000E-01; точка с C = 0 не показана") +
+               keys;
     QTest::addRow("1/C beyond the doubles names the reading")
         << false << PlotView::ReciprocalConcentration << std::vector{RunBeyondDouble()}
         << QStringLiteral("1/C от t; t, c; 1/C, л/моль; опыт 3, T = 9000; "
-                          "точка с C = 4,94065645841E-324 не показана");
+                          "точка с C = 4,94065645841E-324 не показана") +
+               keys;
     QTest::addRow("English C of two runs")
         << true << PlotView::Concentration << both
         << QStringLiteral("C vs t; t, s; C, mol/l; "
                           "run 1, T = 300,5: t = 0 s, C = 1,00000000000E+00; t = 60 s, C = "
                           "5,00000000000E-01; t = 120 s, C = 2,50000000000E-01; "
                           "run 2, T = 9000: t = 30 s, C = 1,25000000000E-01; t = 90 s, C = "
-                          "0,00000000000E+00");
+                          "0,00000000000E+00") +
+               englishKeys;
     QTest::addRow("English ln C leaves the zero out")
         << true << PlotView::LogConcentration << std::vector{RunWithZero()}
         << QStringLiteral("ln C vs t; t, s; ln C; run 2, T = 9000: t = 30 s, C = "
-                          "1,25000000000E-01; point with C = 0 not shown");
+                          "1,25000000000E-01; point with C = 0 not shown") +
+               englishKeys;
     QTest::addRow("English 1/C beyond the doubles names the reading")
         << true << PlotView::ReciprocalConcentration << std::vector{RunBeyondDouble()}
         << QStringLiteral("1/C vs t; t, s; 1/C, l/mol; run 3, T = 9000; "
-                          "point with C = 4,94065645841E-324 not shown");
+                          "point with C = 4,94065645841E-324 not shown") +
+               englishKeys;
   }
 
   void plotDescription() {

@@ -82,9 +82,11 @@ QStringList TextsOf(QWidget& window) {
 }
 
 // The Latin words the Russian program has always shown: its few English
-// captions, its symbols and units, and "PDF" of the save dialog's file type.
-const QSet<QString> RussianLatin = {"OK", "Kinetics", "Enter", "password", "ln", "PDF", "pdf", "c",
-                                    "T",  "k",        "E",     "K",        "C",  "t",   "A",   "R"};
+// captions, its symbols and units, "PDF" of the save dialog's file type, and
+// the keys the plot names as their caps read.
+const QSet<QString> RussianLatin = {"OK", "Kinetics", "Enter", "password", "ln", "PDF",   "pdf",
+                                    "c",  "T",        "k",     "E",        "K",  "C",     "t",
+                                    "A",  "R",        "Home",  "End",      "P",  "Escape"};
 
 QStringList Strays(const QStringList& texts, bool english) {
   static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));

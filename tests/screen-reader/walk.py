@@ -267,7 +267,8 @@ STEPS = [
     ("back to the lab work", ["Escape"], ["Лабораторная работа №1 dialog"], ()),
     # The plot stepped through by keyboard, each point spoken in its view's value.
     ("open the plot", ["ctrl+g"], ["График: опыт 1 dialog"], ()),
-    ("Tab to the plot", ["Tab"], ["График chart"], ()),
+    ("Tab to the plot", ["Tab"],
+     ["График chart", "Home и End переходят по точкам", "P проигрывает точки звуком"], ()),
     ("the first point", ["Right"], ["notification Точка 1 из 5, опыт 1: t = ", ", C = "], ()),
     ("the last point", ["End"], ["notification Точка 5 из 5, опыт 1: t = "], ()),
     ("back to the views", ["shift+Tab"], ["C от t"], ()),
