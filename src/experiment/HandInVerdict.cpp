@@ -2,7 +2,6 @@
 #include "experiment/HandInVerdict.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "experiment/Experiment.h"
 #include "experiment/NumberText.h"
@@ -12,16 +11,12 @@
 namespace kinetics {
 namespace {
 
-bool Within(double typed, double truth, double tolerance) {
-  return std::abs(typed - truth) <= tolerance * std::abs(truth);
-}
-
 AnswerVerdict Judge(const std::string& typed, double truth, double tolerance) {
   const std::optional<double> value = ReadTypedNumber(typed);
   if (!value) {
     return AnswerVerdict::Unreadable;
   }
-  return Within(*value, truth, tolerance) ? AnswerVerdict::Right : AnswerVerdict::Wrong;
+  return WithinTolerance(*value, truth, tolerance) ? AnswerVerdict::Right : AnswerVerdict::Wrong;
 }
 
 void JudgeRunAnswer(const RunAnswer& answer, RunVerdict& judged) {

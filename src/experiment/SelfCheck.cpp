@@ -37,10 +37,6 @@ int AttemptsMade(const RunLog& log, CheckKind kind, int run, int secondRun) {
       }));
 }
 
-bool Within(double typed, double truth, double tolerance) {
-  return std::abs(typed - truth) <= tolerance * std::abs(truth);
-}
-
 // Keeps a judged attempt, `left` attempts having been open before it, and
 // answers its verdict.
 CheckResult Keep(RunLog& log, CheckAttempt attempt, std::string_view typed, bool right, int left) {
@@ -52,6 +48,10 @@ CheckResult Keep(RunLog& log, CheckAttempt attempt, std::string_view typed, bool
 }
 
 } // namespace
+
+bool WithinTolerance(double typed, double truth, double tolerance) {
+  return std::abs(typed - truth) <= tolerance * std::abs(truth);
+}
 
 std::vector<RunChoice> CheckableRuns(const RunLog& log) {
   std::vector<RunChoice> choices;
@@ -97,7 +97,7 @@ CheckResult CheckRateConstant(RunLog& log, int run, int orderIndex, std::string_
   attempt.run = run;
   attempt.claimedOrder = claimed;
   const bool right = entry->model.reactionOrder == ReactionOrderOf(claimed) &&
-                     Within(*k, entry->model.rateConstant, RateConstantTolerance);
+                     WithinTolerance(*k, entry->model.rateConstant, RateConstantTolerance);
   return Keep(log, std::move(attempt), typed, right, left);
 }
 
@@ -129,7 +129,8 @@ CheckResult CheckActivationEnergy(RunLog& log, int firstRun, int secondRun,
   attempt.kind = CheckKind::ActivationEnergy;
   attempt.run = firstRun;
   attempt.secondRun = secondRun;
-  const bool right = Within(*energy, first->model.activationEnergy, ActivationEnergyTolerance);
+  const bool right =
+      WithinTolerance(*energy, first->model.activationEnergy, ActivationEnergyTolerance);
   return Keep(log, std::move(attempt), typed, right, left);
 }
 

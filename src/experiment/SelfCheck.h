@@ -28,6 +28,10 @@ inline constexpr double RateConstantTolerance = 0.03;     // of the run's k
 inline constexpr double ActivationEnergyTolerance = 0.10; // of the run's E
 inline constexpr double MinimumTemperatureSpan = 30.0;    // K between the runs of an E pair
 
+// Whether a typed value is right: within `tolerance` of the truth, as a
+// fraction of it. The self-check and the teacher's verdicts judge alike.
+bool WithinTolerance(double typed, double truth, double tolerance);
+
 // A run as the check's lists offer it.
 struct RunChoice {
   int number = 0;
