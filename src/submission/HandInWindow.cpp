@@ -11,10 +11,11 @@
 #include "shared/CheckTexts.h"
 #include "shared/RunTexts.h"
 #include "ui_HandInWindow.h"
+#include "widgets/Announcer.h"
 #include "widgets/CoreText.h"
 
 HandInWindow::HandInWindow(const kinetics::RunLog& log, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::HandInWindow>()) {
+    : QDialog(parent), ui(std::make_unique<Ui::HandInWindow>()), m_announcer(new Announcer(this)) {
   ui->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   connect(ui->handInButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -39,11 +40,21 @@ HandInWindow::HandInWindow(const kinetics::RunLog& log, QWidget* parent)
     order->addItem(RunTexts::OrderCaption(kinetics::Order::First));
     order->addItem(RunTexts::OrderCaption(kinetics::Order::Second));
     order->setAccessibleName(tr("Порядок реакции, опыт %1").arg(run.number));
+    // A screen reader names a list by its label, the run's conditions here,
+    // and hears of its chosen item only from the window.
+    caption->setBuddy(order);
+    order->installEventFilter(this);
+    connect(order, &QComboBox::currentIndexChanged, this, [this, order] {
+      if (order->hasFocus()) {
+        announceOrder(*order);
+      }
+    });
     auto* kLabel = new QLabel(tr("k ="), ui->runsGroup);
     auto* k = new QLineEdit(ui->runsGroup);
     k->setObjectName(QStringLiteral("kEdit%1").arg(run.number));
     k->setAccessibleName(tr("k, опыт %1").arg(run.number));
     kLabel->setBuddy(k);
+    k->installEventFilter(this);
     ui->runsGrid->addWidget(caption, row, 0);
     ui->runsGrid->addWidget(order, row, 1);
     ui->runsGrid->addWidget(kLabel, row, 2);
@@ -61,6 +72,7 @@ HandInWindow::HandInWindow(const kinetics::RunLog& log, QWidget* parent)
                                                                : QStringLiteral("eEditWithout"));
     energy->setAccessibleName(tr("E, %1").arg(name));
     label->setBuddy(energy);
+    energy->installEventFilter(this);
     ui->energyGrid->addWidget(label, row, 0);
     ui->energyGrid->addWidget(energy, row, 1);
     ui->energyGrid->addWidget(new QLabel(CheckTexts::ActivationEnergyUnit(), ui->energyGroup), row,
@@ -75,6 +87,24 @@ HandInWindow::HandInWindow(const kinetics::RunLog& log, QWidget* parent)
 }
 
 HandInWindow::~HandInWindow() = default;
+
+bool HandInWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* order = qobject_cast<QComboBox*>(watched)) {
+      announceOrder(*order);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+      // Tabbed into, a box reports its selection before Qt reports the
+      // focus, and a screen reader takes the focus for old news; the box
+      // says its name, as the check window's do.
+      m_announcer->announce(edit->accessibleName());
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void HandInWindow::announceOrder(const QComboBox& order) {
+  m_announcer->announce(order.currentText());
+}
 
 kinetics::HandInAnswers HandInWindow::answers() const {
   kinetics::HandInAnswers answers;

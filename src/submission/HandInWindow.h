@@ -13,6 +13,7 @@ namespace Ui {
 class HandInWindow;
 }
 
+class Announcer;
 class QComboBox;
 class QLineEdit;
 
@@ -28,6 +29,9 @@ public:
 
   kinetics::HandInAnswers answers() const;
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   struct RunRow {
     int run;
@@ -39,7 +43,10 @@ private:
     QLineEdit* energy;
   };
 
+  void announceOrder(const QComboBox& order);
+
   std::unique_ptr<Ui::HandInWindow> ui;
+  Announcer* m_announcer;
   std::vector<RunRow> m_runs;
   std::vector<EnergyRow> m_energies;
 };

@@ -16,6 +16,7 @@
 #include "protocol/ProtocolWords.h"
 #include "submission/HandInWindow.h"
 #include "submission/ResultsFile.h"
+#include "widgets/Announcer.h"
 
 namespace {
 
@@ -186,6 +187,26 @@ private slots:
     lab.item("HandInItem")->trigger();
     QVERIFY(lab.messages.isEmpty());
     QVERIFY(Entries(folder.path()).isEmpty());
+  }
+
+  // A screen reader hears neither a list's chosen item nor the box Tabbed
+  // into; the window says them.
+  void saysTheOrderAndTheBoxItComesTo() {
+    CoreSession lab(1);
+    lab.Run(WithCatalyst, FirstOrder, "300");
+    HandInWindow form(lab.log);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const auto* news = form.findChild<Announcer*>();
+    QVERIFY(news != nullptr);
+    auto* order = form.findChild<QComboBox*>(QStringLiteral("orderBox1"));
+    QTRY_COMPARE(QApplication::focusWidget(), order);
+    QCOMPARE(news->news(), QStringLiteral("порядок не указан"));
+    QTest::keyClick(order, Qt::Key_Down);
+    QCOMPARE(news->news(), QStringLiteral("первый"));
+    QTest::keyClick(order, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>(QStringLiteral("kEdit1")));
+    QCOMPARE(news->news(), QStringLiteral("k, опыт 1"));
   }
 
   // The protocol handed in is the saved one with the answers in its blanks.

@@ -173,6 +173,11 @@ def main():
         hear(step, expected, mark, absent)
         if program.poll() is not None:
             fail("%s: the program ended with %s" % (step, program.returncode))
+    # The hand-in left its two files under one name, and nothing else.
+    handed_in = sorted(os.listdir(HAND_IN))
+    if (len(handed_in) != 2 or not handed_in[0].endswith(".kinetics.json")
+            or handed_in[1] != handed_in[0][:-len(".kinetics.json")] + ".pdf"):
+        fail("the hand-in folder holds %r" % handed_in)
     print("screen-reader: %d steps heard as expected" % len(STEPS))
 
 
@@ -197,6 +202,9 @@ def concentration(row):
 # The gauge during a run: some seconds on.
 ELAPSED = re.compile(r"Текущее время [1-9]\d* c\.")
 
+
+# The teacher's hand-in folder, which `run` named in the private settings.
+HAND_IN = os.environ["KINETICS_SCREEN_READER_HAND_IN"]
 
 # The teacher's password, which `run` set in the private settings.
 PASSWORD = os.environ["KINETICS_SCREEN_READER_PASSWORD"]
@@ -280,6 +288,21 @@ STEPS = [
     ("listen without sound", ["p"],
      ["notification Звук недоступен: нет устройства вывода звука"], ()),
     ("close the plot", ["Escape"], ["Лабораторная работа №1 dialog"], ()),
+    # The hand-in: the student's line, once a session, then the answers.
+    ("hand in by Ctrl+H", ["ctrl+h"], ["Протокол dialog", "Фамилия, имя, группа: text"], ()),
+    ("type the student's line", ["type:Ivanov Ivan, 10B"], ["B"], ()),
+    # Each run's list is named by the run's conditions; its item comes as news.
+    ("to the hand-in window", ["Return"],
+     ["Сдать работу dialog", "Опыт 1: 300 K, Введен катализатор, второй combo box",
+      "notification порядок не указан"], ()),
+    ("choose the first order", ["Down"], ["notification первый"], ()),
+    ("Tab to k", ["Tab"], ["notification k, опыт 1"], ()),
+    ("type k", ["type:0.012"], ["2"], ()),
+    ("back to the order", ["shift+Tab"], ["combo box", "notification первый"], ()),
+    ("Tab past k to Сдать", ["Tab", "Tab"], ["Сдать push button"], ()),
+    ("hand in", ["space"], [lambda: "notification Работа сдана: " + HAND_IN,
+                            lambda: "Kinetics dialog Работа сдана: " + HAND_IN], ()),
+    ("close the message", ["Return"], ["Лабораторная работа №1 dialog"], ()),
     ("close the lab work", ["alt+F4"], ["Лабораторные работы по химии frame"], ()),
     ("the picture's menu by Shift+F10", ["shift+F10"], ["Enter password..."], ()),
     ("open the password box", ["Return"],
