@@ -44,7 +44,7 @@ kinetics::HandInRecord Work(int student) {
   }
   answers.energies = {{kinetics::Catalyst::Without, "20000"}, {kinetics::Catalyst::With, "16000"}};
   return kinetics::MakeHandInRecord(
-      session.Log(), {"1.1.0", "pc" + std::to_string(student), {2027, 1, 4, 9, 30, 0}, "ru", true},
+      session.Log(), {"1.2.0", "pc" + std::to_string(student), {2027, 1, 4, 9, 30, 0}, "ru", true},
       answers);
 }
 
