@@ -140,9 +140,21 @@ ClassTable::ClassTable(const ClassResults& results) {
     }
   }
   m_headers = Headers(columns);
+  m_runs = columns.runs;
   for (const HandedIn& work : results.handedIn) {
     m_rows.push_back(Row(work, columns));
   }
+}
+
+std::vector<std::pair<int, int>> ClassTable::columnGroups() const {
+  std::vector<std::pair<int, int>> groups;
+  int first = StudentColumns;
+  for (std::size_t run = 0; run < m_runs; ++run) {
+    groups.emplace_back(first, first + static_cast<int>(RunColumns));
+    first += static_cast<int>(RunColumns);
+  }
+  groups.emplace_back(first, static_cast<int>(m_headers.size()));
+  return groups;
 }
 
 QStringList ClassTable::Headers(const Columns& columns) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "experiment/HandIn.h"
@@ -56,6 +57,12 @@ public:
   // The header and every row as tab-separated lines, each ending in "\n".
   QString tabSeparated() const;
 
+  // The first columns, which say whose hand-in a row is.
+  static constexpr int StudentColumns = 3;
+  // The columns after those, as the ranges [first, end) of each run's and,
+  // last, of the rest: what one printed page holds beside the student's.
+  std::vector<std::pair<int, int>> columnGroups() const;
+
   // "верно", "неверно", "—" for no answer, "не число".
   static QString VerdictText(kinetics::AnswerVerdict verdict);
   static QString DataText(bool agree);
@@ -67,4 +74,5 @@ private:
 
   QStringList m_headers;
   std::vector<std::vector<ClassCell>> m_rows;
+  std::size_t m_runs = 0;
 };

@@ -10,9 +10,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+
+#include <vector>
 
 #include "shared/PlainClipboard.h"
 #include "ui_ClassResultsWindow.h"
@@ -107,25 +110,52 @@ void ClassResultsWindow::copyTable() {
 }
 
 QByteArray ClassResultsWindow::tablePdf() const {
+  // Forty columns of three runs are unreadable on one page: each run gets
+  // pages of its own, and the rest the last ones, all beside the student's
+  // columns; a part's rows go on over as many pages as they need, each under
+  // the header.
   QTextDocument document;
+  QFont font = document.defaultFont();
+  font.setPointSizeF(8);
+  document.setDefaultFont(font);
   QTextCursor cursor(&document);
-  cursor.insertText(windowTitle() + u'\n' + ui->folderLabel->text() + u'\n');
+  cursor.insertText(windowTitle() + u'\n' + ui->folderLabel->text());
   // The rows in the order the table shows them, sorted or not.
   const QTableWidget& shown = *ui->resultsTable;
   QTextTableFormat format;
   format.setHeaderRowCount(1);
-  format.setCellPadding(1);
+  format.setCellPadding(2);
   format.setCellSpacing(0);
   format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   format.setBorder(0.5);
-  QTextTable* table = cursor.insertTable(shown.rowCount() + 1, shown.columnCount(), format);
-  for (int column = 0; column < shown.columnCount(); ++column) {
-    table->cellAt(0, column).firstCursorPosition().insertText(
-        shown.horizontalHeaderItem(column)->text());
-    for (int row = 0; row < shown.rowCount(); ++row) {
-      if (const QTableWidgetItem* item = shown.item(row, column)) {
-        table->cellAt(row + 1, column).firstCursorPosition().insertText(item->text());
+  bool first = true;
+  for (const auto& [from, to] : m_table->columnGroups()) {
+    std::vector<int> columns;
+    for (int column = 0; column < ClassTable::StudentColumns && column < shown.columnCount();
+         ++column) {
+      columns.push_back(column);
+    }
+    for (int column = from; column < to; ++column) {
+      columns.push_back(column);
+    }
+    if (!first) {
+      cursor.movePosition(QTextCursor::End);
+      QTextBlockFormat pageBreak;
+      pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      cursor.insertBlock(pageBreak);
+    }
+    first = false;
+    QTextTable* table =
+        cursor.insertTable(shown.rowCount() + 1, static_cast<int>(columns.size()), format);
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+      const int cell = static_cast<int>(at);
+      table->cellAt(0, cell).firstCursorPosition().insertText(
+          shown.horizontalHeaderItem(columns[at])->text());
+      for (int row = 0; row < shown.rowCount(); ++row) {
+        if (const QTableWidgetItem* item = shown.item(row, columns[at])) {
+          table->cellAt(row + 1, cell).firstCursorPosition().insertText(item->text());
+        }
       }
     }
   }
@@ -138,9 +168,6 @@ QByteArray ClassResultsWindow::tablePdf() const {
   writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
   writer.setTitle(windowTitle());
   writer.setCreator(ApplicationTitle());
-  QFont font = document.defaultFont();
-  font.setPointSizeF(5);
-  document.setDefaultFont(font);
   document.print(&writer);
   buffer.close();
   return pdf;

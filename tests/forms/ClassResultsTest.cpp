@@ -184,6 +184,15 @@ private slots:
     QVERIFY(messages.isEmpty());
   }
 
+  // Three runs are forty columns: each run gets a page beside the student's
+  // columns, and the rest the last one.
+  void pdfGivesEachRunAPage() {
+    const ClassFolder folder;
+    const ClassResultsWindow window(folder.folder(), [](const QString&) {});
+    const QByteArray pdf = window.tablePdf();
+    QCOMPARE(pdf.count("/Type /Page\n"), 4);
+  }
+
   void opensOnlyBehindThePassword() {
     kinetics::LabSession session{1};
     MainWindow main(session);
