@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -436,10 +437,19 @@ private slots:
   }
 
   // Printed from the preview through its print dialog, the page is the saved
-  // PDF's: the same paper and the same ink box, margins and all. The queue
-  // takes the job's name from the printer, as a printer to PDF files takes
-  // the document's title.
+  // PDF's: the same paper and the same ink box, margins and all, or on the
+  // paper chosen in the dialog, the margins still ours. A real queue's dialog
+  // hands back that queue's printable margins (about 4 mm) in place of the
+  // page's, here with its own paper. The queue takes the job's name from the
+  // printer, as a printer to PDF files takes the document's title.
+  void printedPageIsTheSavedOneAndNamedForTheStudent_data() {
+    QTest::addColumn<std::optional<QPageSize::PageSizeId>>("queuePaper");
+    QTest::addRow("as the dialog found it") << std::optional<QPageSize::PageSizeId>();
+    QTest::addRow("a queue's margins") << std::optional(QPageSize::A4);
+    QTest::addRow("a queue's margins on Letter") << std::optional(QPageSize::Letter);
+  }
   void printedPageIsTheSavedOneAndNamedForTheStudent() {
+    QFETCH(std::optional<QPageSize::PageSizeId>, queuePaper);
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
       QSKIP("pdfinfo and pdftoppm (poppler-utils) are not installed");
@@ -466,6 +476,11 @@ private slots:
       printer->setOutputFileName(printed);
       WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
         dialogShown = true;
+        if (queuePaper) {
+          dialog->printer()->setPageLayout(QPageLayout(QPageSize(*queuePaper),
+                                                       QPageLayout::Portrait, QMarginsF(4, 4, 4, 4),
+                                                       QPageLayout::Millimeter));
+        }
         dialog->accept(); // as its Print button does
       });
       PreviewAction(*preview, "Print")->trigger();
@@ -477,9 +492,15 @@ private slots:
     QCOMPARE(PdfTitle(printed), expected);
     QVERIFY(tabStops);
 
-    QCOMPARE(PdfPageSize(printed), PdfPageSize(saved));
     const QRect ink = InkBox(saved);
-    QCOMPARE(InkBox(printed), ink);
+    if (queuePaper == QPageSize::Letter) {
+      QVERIFY2(PdfPageSize(printed).startsWith(QStringLiteral("612 x 792 pts")),
+               qPrintable(PdfPageSize(printed)));
+      QCOMPARE(InkBox(printed).topLeft(), ink.topLeft());
+    } else {
+      QCOMPARE(PdfPageSize(printed), PdfPageSize(saved));
+      QCOMPARE(InkBox(printed), ink);
+    }
     // Not merely alike: at the margins' width from the paper's edges.
     QVERIFY2(std::abs(ink.left() - 20 * PointsPerMm) < 3, qPrintable(QString::number(ink.left())));
     QVERIFY2(std::abs(ink.top() - 15 * PointsPerMm) < 3, qPrintable(QString::number(ink.top())));

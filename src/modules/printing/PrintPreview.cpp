@@ -62,8 +62,13 @@ void PrintPreview::preview(QWidget& window, const QString& title, const QString&
   QPrintPreviewDialog preview(&printer, &window);
   preview.setObjectName(QStringLiteral("ProtocolPreview"));
   preview.setWindowTitle(title);
+  // Qt's print dialog hands back the chosen queue's printable margins in
+  // place of ours; the paper it chose stays, the margins are laid again.
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&paint](QPrinter* target) { paint(*target); });
+                   [&layout, &paint](QPrinter* target) {
+                     target->setPageLayout(layout(target->pageLayout().pageSize()));
+                     paint(*target);
+                   });
   FitPageWidth(preview);
   ReachToolsByTab(preview);
   preview.exec();
