@@ -3,10 +3,13 @@
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
     <name>QAbstractFileIconProvider</name>
-    <message>
+    <message numerus="yes">
         <source>Folder</source>
         <comment>All other platforms</comment>
-        <translation>Folder</translation>
+        <translation>
+            <numerusform>Folder</numerusform>
+            <numerusform>Folder</numerusform>
+        </translation>
     </message>
 </context>
 <context>

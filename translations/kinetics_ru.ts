@@ -3,10 +3,14 @@
 <TS version="2.1" language="ru" sourcelanguage="ru">
 <context>
     <name>QAbstractFileIconProvider</name>
-    <message>
+    <message numerus="yes">
         <source>Folder</source>
         <comment>All other platforms</comment>
-        <translation>Папка</translation>
+        <translation>
+            <numerusform>Папка</numerusform>
+            <numerusform>Папка</numerusform>
+            <numerusform>Папка</numerusform>
+        </translation>
     </message>
 </context>
 <context>

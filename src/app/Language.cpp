@@ -83,11 +83,13 @@ void InstallTranslations(QCoreApplication& application, Language language, bool 
   }
   // The forms of the Russian texts that carry a count, and the file dialog's
   // "Folder" that Qt's own Russian lacks; compiled in, so at once.
-  // Named here, so that lupdate keeps kinetics_ru.ts's word for it.
+  // Named here, so that lupdate keeps kinetics_ru.ts's word for it; marked
+  // as counted, since that file keeps only counted texts. Qt asks for it
+  // without a count, which finds the first form.
   [[maybe_unused]] static constexpr struct {
     const char* source;
     const char* comment;
-  } QtFolder = QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms");
+  } QtFolder = QT_TRANSLATE_N_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms");
   auto* plurals = new QTranslator(&application);
   if (plurals->load(u":/i18n/kinetics_ru.qm"_s)) {
     QCoreApplication::installTranslator(plurals);
