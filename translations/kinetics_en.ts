@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
-    <name>QAbstractFileIconProvider</name>
-    <message numerus="yes">
-        <source>Folder</source>
-        <comment>All other platforms</comment>
-        <translation>
-            <numerusform>Folder</numerusform>
-            <numerusform>Folder</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>AnswersWindow</name>
     <message>
         <source>Ответы к ЛР</source>
@@ -193,9 +182,190 @@
     </message>
 </context>
 <context>
+    <name>ClassResultsWindow</name>
+    <message>
+        <source>Результаты группы</source>
+        <translation>Class results</translation>
+    </message>
+    <message>
+        <source>Другая папка...</source>
+        <translation>Another folder...</translation>
+    </message>
+    <message>
+        <source>Не прочитаны:</source>
+        <translation>Not read:</translation>
+    </message>
+    <message>
+        <source>Не прочитаны</source>
+        <translation>Not read</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Сохранить в PDF...</source>
+        <translation>Save as PDF...</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Папка для сдачи работ не задана</source>
+        <translation>No hand-in folder is set</translation>
+    </message>
+    <message>
+        <source>Папка: %1, работ: %2</source>
+        <translation>Folder: %1, works: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Папка с работами</source>
+        <translation>Folder of the works</translation>
+    </message>
+    <message>
+        <source>Таблица скопирована в буфер обмена</source>
+        <translation>Table copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>Сохранить в PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Результаты группы.pdf</source>
+        <translation>Class results.pdf</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить таблицу в файл
+%1
+
+%2</source>
+        <translation>The table could not be saved to the file
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Таблица сохранена: %1</source>
+        <translation>Table saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClassTable</name>
+    <message>
+        <source>папку не удаётся прочитать</source>
+        <translation>the folder cannot be read</translation>
+    </message>
+    <message>
+        <source>больше %1 байт</source>
+        <translation>larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>Студент</source>
+        <translation>Student</translation>
+    </message>
+    <message>
+        <source>Компьютер</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Сдано</source>
+        <translation>Handed in</translation>
+    </message>
+    <message>
+        <source>Опыт %1: </source>
+        <translation>Run %1: </translation>
+    </message>
+    <message>
+        <source>T, K</source>
+        <translation>T, K</translation>
+    </message>
+    <message>
+        <source>катализатор</source>
+        <translation>catalyst</translation>
+    </message>
+    <message>
+        <source>порядок</source>
+        <translation>order</translation>
+    </message>
+    <message>
+        <source>k</source>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>порядок студента</source>
+        <translation>student&apos;s order</translation>
+    </message>
+    <message>
+        <source>k студента</source>
+        <translation>student&apos;s k</translation>
+    </message>
+    <message>
+        <source>порядок верен</source>
+        <translation>order right</translation>
+    </message>
+    <message>
+        <source>k верно</source>
+        <translation>k right</translation>
+    </message>
+    <message>
+        <source>E, Дж/моль</source>
+        <translation>E, J/mol</translation>
+    </message>
+    <message>
+        <source>E студента</source>
+        <translation>student&apos;s E</translation>
+    </message>
+    <message>
+        <source>E верно</source>
+        <translation>E right</translation>
+    </message>
+    <message>
+        <source>Самопроверка</source>
+        <translation>Self-check</translation>
+    </message>
+    <message>
+        <source>Показания</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>%1, верно %2</source>
+        <translation>%1, right %2</translation>
+    </message>
+    <message>
+        <source>верно</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>неверно</source>
+        <translation>wrong</translation>
+    </message>
+    <message>
+        <source>не число</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>совпадают с моделью</source>
+        <translation>agree with the model</translation>
+    </message>
+    <message>
+        <source>данные не совпадают с моделью</source>
+        <translation>data disagree with the model</translation>
+    </message>
+</context>
+<context>
     <name>HandInOutput</name>
     <message>
         <source>ru</source>
+        <extracomment>The interface&apos;s language as the results file names it: en in English.</extracomment>
         <translation>en</translation>
     </message>
     <message>
@@ -288,6 +458,13 @@
     <message>
         <source>E, %1</source>
         <translation>E, %1</translation>
+    </message>
+</context>
+<context>
+    <name>JournalStart</name>
+    <message>
+        <source>Работа не будет сохранена на диске: не установлен модуль журнала программы.</source>
+        <translation>The work will not be kept on disk: the program&apos;s journal module is not installed.</translation>
     </message>
 </context>
 <context>
@@ -433,13 +610,6 @@
     </message>
 </context>
 <context>
-    <name>JournalStart</name>
-    <message>
-        <source>Работа не будет сохранена на диске: не установлен модуль журнала программы.</source>
-        <translation>The work will not be kept on disk: the program&apos;s journal module is not installed.</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>Лабораторные работы по химии</source>
@@ -541,7 +711,7 @@
     </message>
     <message>
         <source>не установлен модуль звука программы</source>
-        <translation>the program's sound module is not installed</translation>
+        <translation>the program&apos;s sound module is not installed</translation>
     </message>
     <message>
         <source>устройство вывода звука не открылось</source>
@@ -736,6 +906,17 @@
     </message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message numerus="yes">
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>
+            <numerusform>Folder</numerusform>
+            <numerusform>Folder</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ReadingsCommands</name>
     <message>
         <source>Показания скопированы в буфер обмена</source>
@@ -918,186 +1099,6 @@
     <message>
         <source>«Нет» — начать новую работу; прежняя останется в журнале.</source>
         <translation>“No” starts a new work; the earlier one stays in the journal.</translation>
-    </message>
-</context>
-<context>
-    <name>ClassResultsWindow</name>
-    <message>
-        <source>Результаты группы</source>
-        <translation>Class results</translation>
-    </message>
-    <message>
-        <source>Другая папка...</source>
-        <translation>Another folder...</translation>
-    </message>
-    <message>
-        <source>Не прочитаны:</source>
-        <translation>Not read:</translation>
-    </message>
-    <message>
-        <source>Не прочитаны</source>
-        <translation>Not read</translation>
-    </message>
-    <message>
-        <source>Копировать</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>Сохранить в PDF...</source>
-        <translation>Save as PDF...</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Папка для сдачи работ не задана</source>
-        <translation>No hand-in folder is set</translation>
-    </message>
-    <message>
-        <source>Папка: %1, работ: %2</source>
-        <translation>Folder: %1, works: %2</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>Папка с работами</source>
-        <translation>Folder of the works</translation>
-    </message>
-    <message>
-        <source>Таблица скопирована в буфер обмена</source>
-        <translation>Table copied to the clipboard</translation>
-    </message>
-    <message>
-        <source>Сохранить в PDF</source>
-        <translation>Save as PDF</translation>
-    </message>
-    <message>
-        <source>Результаты группы.pdf</source>
-        <translation>Class results.pdf</translation>
-    </message>
-    <message>
-        <source>PDF (*.pdf)</source>
-        <translation>PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить таблицу в файл
-%1
-
-%2</source>
-        <translation>The table could not be saved to the file
-%1
-
-%2</translation>
-    </message>
-    <message>
-        <source>Таблица сохранена: %1</source>
-        <translation>Table saved: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ClassTable</name>
-    <message>
-        <source>папку не удаётся прочитать</source>
-        <translation>the folder cannot be read</translation>
-    </message>
-    <message>
-        <source>больше %1 байт</source>
-        <translation>larger than %1 bytes</translation>
-    </message>
-    <message>
-        <source>Студент</source>
-        <translation>Student</translation>
-    </message>
-    <message>
-        <source>Компьютер</source>
-        <translation>Computer</translation>
-    </message>
-    <message>
-        <source>Сдано</source>
-        <translation>Handed in</translation>
-    </message>
-    <message>
-        <source>Опыт %1: </source>
-        <translation>Run %1: </translation>
-    </message>
-    <message>
-        <source>T, K</source>
-        <translation>T, K</translation>
-    </message>
-    <message>
-        <source>катализатор</source>
-        <translation>catalyst</translation>
-    </message>
-    <message>
-        <source>порядок</source>
-        <translation>order</translation>
-    </message>
-    <message>
-        <source>k</source>
-        <translation>k</translation>
-    </message>
-    <message>
-        <source>порядок студента</source>
-        <translation>student&apos;s order</translation>
-    </message>
-    <message>
-        <source>k студента</source>
-        <translation>student&apos;s k</translation>
-    </message>
-    <message>
-        <source>порядок верен</source>
-        <translation>order right</translation>
-    </message>
-    <message>
-        <source>k верно</source>
-        <translation>k right</translation>
-    </message>
-    <message>
-        <source>E, Дж/моль</source>
-        <translation>E, J/mol</translation>
-    </message>
-    <message>
-        <source>E студента</source>
-        <translation>student&apos;s E</translation>
-    </message>
-    <message>
-        <source>E верно</source>
-        <translation>E right</translation>
-    </message>
-    <message>
-        <source>Самопроверка</source>
-        <translation>Self-check</translation>
-    </message>
-    <message>
-        <source>Показания</source>
-        <translation>Readings</translation>
-    </message>
-    <message>
-        <source>%1, верно %2</source>
-        <translation>%1, right %2</translation>
-    </message>
-    <message>
-        <source>верно</source>
-        <translation>right</translation>
-    </message>
-    <message>
-        <source>неверно</source>
-        <translation>wrong</translation>
-    </message>
-    <message>
-        <source>не число</source>
-        <translation>not a number</translation>
-    </message>
-    <message>
-        <source>совпадают с моделью</source>
-        <translation>agree with the model</translation>
-    </message>
-    <message>
-        <source>данные не совпадают с моделью</source>
-        <translation>data disagree with the model</translation>
     </message>
 </context>
 </TS>
