@@ -25,14 +25,10 @@ public:
 
   void OpenAfterFirstPaint(QWidget& window);
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
   void open();
 
   kinetics::LabSession& m_session;
   Messenger m_messenger;
-  QWidget* m_window = nullptr;
   std::unique_ptr<QObject> m_journal;
 };

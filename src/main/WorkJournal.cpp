@@ -2,7 +2,6 @@
 #include "main/WorkJournal.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +13,7 @@
 
 #include "journal/Journal.h"
 #include "journal/StateFolder.h"
+#include "shared/AfterFirstPaint.h"
 #include "widgets/CoreText.h"
 
 namespace {
@@ -49,18 +49,7 @@ WorkJournal::~WorkJournal() {
 }
 
 void WorkJournal::OpenAfterFirstPaint(QWidget& window) {
-  m_window = &window;
-  window.installEventFilter(this);
-}
-
-bool WorkJournal::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_window && event->type() == QEvent::Paint) {
-    m_window->removeEventFilter(this);
-    m_window = nullptr;
-    // After this paint, not inside it.
-    QTimer::singleShot(0, this, &WorkJournal::Open);
-  }
-  return QObject::eventFilter(watched, event);
+  AfterFirstPaint(window, *this, [this] { Open(); });
 }
 
 QString WorkJournal::ContinueQuestion(const kinetics::WallClockTime& begun, int runs,

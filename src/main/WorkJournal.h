@@ -59,9 +59,6 @@ public:
   // What "Нет" does, under the question.
   static QString ContinueInformation();
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
   void RunBegun(const kinetics::RunEntry& run) override;
   void ReadingAdded(const kinetics::RunEntry& run, const kinetics::LoggedReading& reading) override;
@@ -82,7 +79,6 @@ private:
   Asker m_asker;
   QString m_folder;
   Clock m_clock;
-  QWidget* m_window = nullptr;
   bool m_opened = false;
   bool m_listening = false;
   std::unique_ptr<kinetics::journal::Journal> m_journal;
