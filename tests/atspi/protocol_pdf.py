@@ -12,12 +12,11 @@ on a virtual X screen with a D-Bus session of its own.
 
 import os
 import re
-import signal
 import subprocess
 import sys
 
 import read_windows as tree
-from read_windows import Atspi, NameChanges, Role, State, check, find, press, wait_for, xdotool
+from read_windows import Atspi, Role, State, check, find, press, wait_for, xdotool
 
 STUDENT = "Иванов Иван, 10 Б"
 NAME_TITLE = "Протокол"
@@ -49,16 +48,8 @@ def editable_texts(dialog):
 
 def record_one_reading(app, main):
     """Starts a run and records one reading; returns its time and concentration texts."""
-    press(find(main, Role.PUSH_BUTTON, "Лабораторная работа"))
-    lab = wait_for("lab work window", lambda: tree.window(app, Role.DIALOG, tree.LAB_TITLE))
-    Atspi.EditableText.set_text_contents(find(lab, Role.TEXT, "Температура опыта"), "300")
-    for role, name in ((Role.RADIO_BUTTON, "Введен катализатор"), (Role.RADIO_BUTTON, "первый"),
-                       (Role.CHECK_BOX, "Ускорить выполнение л/р?")):
-        node = find(lab, role, name)
-        press(node)
-        wait_for(f"{name} checked", lambda node=node: node.get_state_set().contains(State.CHECKED))
-    news = NameChanges(Role.NOTIFICATION)
-    press(find(lab, Role.PUSH_BUTTON, "Начать"))
+    lab = tree.open_lab_window(app, main)
+    news = tree.start_run(lab)
     record = find(lab, Role.PUSH_BUTTON, "Занести")
     wait_for("record button enabled", lambda: record.get_state_set().contains(State.SENSITIVE))
     press(record)
@@ -127,11 +118,8 @@ def main():
         open_preview(app, lab)
         check("program still up after the preview", process.poll() is None)
     finally:
-        process.send_signal(signal.SIGTERM)
-        status = process.wait(timeout=20)
-    check("program ends in order on SIGTERM", status == 0, f"exit status {status}")
-    print(f"{len(tree.failures)} failed" if tree.failures else "all passed")
-    return 1 if tree.failures else 0
+        status = tree.end_program(process)
+    return status
 
 
 if __name__ == "__main__":

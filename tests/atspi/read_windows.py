@@ -211,11 +211,14 @@ def read_password_box(app, main):
     wait_for("password box closed", lambda: window(app, Role.DIALOG, PASSWORD_TITLE) is None)
 
 
-def read_lab_window(app, main):
+def open_lab_window(app, main):
     press(find(main, Role.PUSH_BUTTON, "Лабораторная работа"))
-    lab = wait_for("lab work window", lambda: window(app, Role.DIALOG, LAB_TITLE))
-    check_table("lab window", lab, LAB_WINDOW)
+    return wait_for("lab work window", lambda: window(app, Role.DIALOG, LAB_TITLE))
 
+
+def start_run(lab):
+    """Starts an accelerated run at 300 K with a catalyst and the first order,
+    as a student sets it up; returns the listener that hears the readings' news."""
     temperature = find(lab, Role.TEXT, "Температура опыта")
     Atspi.EditableText.set_text_contents(temperature, "300")
     for role, name in ((Role.RADIO_BUTTON, "Введен катализатор"), (Role.RADIO_BUTTON, "первый"),
@@ -225,6 +228,23 @@ def read_lab_window(app, main):
         wait_for(f"{name} checked", lambda node=node: node.get_state_set().contains(State.CHECKED))
     news = NameChanges(Role.NOTIFICATION)
     press(find(lab, Role.PUSH_BUTTON, "Начать"))
+    return news
+
+
+def end_program(process):
+    """Ends the program as a desktop does, by SIGTERM, checks that it ends in
+    order, and returns the drive's exit status for every check made."""
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=20)
+    check("program ends in order on SIGTERM", status == 0, f"exit status {status}")
+    print(f"{len(failures)} failed" if failures else "all passed")
+    return 1 if failures else 0
+
+
+def read_lab_window(app, main):
+    lab = open_lab_window(app, main)
+    check_table("lab window", lab, LAB_WINDOW)
+    news = start_run(lab)
 
     # The gauge tells the time in the label's words, and offers no value
     # that a screen reader would turn into a percentage.
@@ -261,11 +281,8 @@ def main():
         read_password_box(app, main_window)
         read_lab_window(app, main_window)
     finally:
-        process.send_signal(signal.SIGTERM)
-        status = process.wait(timeout=20)
-    check("program ends in order on SIGTERM", status == 0, f"exit status {status}")
-    print(f"{len(failures)} failed" if failures else "all passed")
-    return 1 if failures else 0
+        status = end_program(process)
+    return status
 
 
 if __name__ == "__main__":

@@ -13,7 +13,6 @@ Started on a virtual X screen with a D-Bus session of its own, as
 tests/atspi/run starts read_windows.py.
 """
 
-import signal
 import sys
 import time
 
@@ -95,11 +94,8 @@ def main():
             wait_for("answer window", lambda: window(app, Role.DIALOG, ANSWERS_TITLE))
             check("the answer item opens the answer window", True)
     finally:
-        process.send_signal(signal.SIGTERM)
-        status = process.wait(timeout=20)
-    check("program ends in order on SIGTERM", status == 0, f"exit status {status}")
-    print(f"{len(tree.failures)} failed" if tree.failures else "all passed")
-    return 1 if tree.failures else 0
+        status = tree.end_program(process)
+    return status
 
 
 if __name__ == "__main__":
